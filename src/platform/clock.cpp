@@ -1,0 +1,33 @@
+#include "platform/clock.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+std::atomic<bool> g_virtual{false};
+std::atomic<uint32_t> g_virtual_ms{0};
+
+uint32_t real_ms() {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return static_cast<uint32_t>(ms);  // wraps, like the system's millisecond counter
+}
+}  // namespace
+
+uint32_t time_get_time() {
+  return g_virtual.load(std::memory_order_acquire) ? g_virtual_ms.load(std::memory_order_acquire)
+                                                   : real_ms();
+}
+
+void clock_use_virtual(uint32_t start_ms) {
+  g_virtual_ms.store(start_ms, std::memory_order_release);
+  g_virtual.store(true, std::memory_order_release);
+}
+
+void clock_set_virtual(uint32_t ms) { g_virtual_ms.store(ms, std::memory_order_release); }
+
+void clock_advance_virtual(uint32_t ms) { g_virtual_ms.fetch_add(ms, std::memory_order_acq_rel); }
+
+void clock_use_real() { g_virtual.store(false, std::memory_order_release); }
+
+bool clock_is_virtual() { return g_virtual.load(std::memory_order_acquire); }

@@ -1,0 +1,12 @@
+// The debug log: one plain-text file, debug.txt in the working directory, flushed
+// after every call so it is complete even if the process dies. Main thread only.
+#pragma once
+
+// Creates debug.txt (replacing an earlier one) and writes its header. 1 or 0.
+int log_open();
+// Writes the closing rule and closes the file.
+void log_close();
+// printf into the log, then flush. Adds nothing: callers end their lines.
+void log_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Reads one GL error code and logs it when nonzero.
+void log_gl_error();
