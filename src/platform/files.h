@@ -1,0 +1,12 @@
+// The working directory and the relative file names the code writes Windows-style
+// ("shaders\\bloom.fs"): the backslashes become path separators here, at the edge,
+// so callers keep one spelling of each name. Any thread may call.
+#pragma once
+#include <filesystem>
+
+// The process's current working directory; empty if it cannot be determined.
+std::filesystem::path current_directory();
+
+// `relative_name` below the working directory, its backslashes turned into separators.
+// There is no length limit: a long working directory is neither refused nor truncated.
+std::filesystem::path path_in_working_directory(const char* relative_name);

@@ -1,0 +1,62 @@
+#include "sys/loaders/text_file.h"
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "sys/loaders/embedded_files.h"
+
+namespace {
+
+// The length of `bytes` once each CR LF pair is read as one LF, as a Windows
+// text-mode stream reads it. A lone CR stays.
+std::size_t text_length(const unsigned char* bytes, std::size_t size) {
+  std::size_t length = size;
+  for (std::size_t i = 0; i + 1 < size; ++i) {
+    if (bytes[i] == '\r' && bytes[i + 1] == '\n') --length;
+  }
+  return length;
+}
+
+std::vector<unsigned char> read_file_bytes(std::FILE* file) {
+  std::vector<unsigned char> bytes;
+  unsigned char chunk[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  return bytes;
+}
+
+char* read_embedded_copy(const char* name) {
+  const int id = embedded_file_id(name);
+  ResourceBytes resource;
+  if (id == 0 || !find_resource("FSHADER", id, &resource)) return nullptr;
+  return text_from_bytes(resource.data, resource.size);
+}
+
+}  // namespace
+
+char* text_from_bytes(const unsigned char* bytes, std::size_t size) {
+  const std::size_t length = text_length(bytes, size);
+  char* text = new (std::nothrow) char[length + 1]();
+  if (text == nullptr) return nullptr;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n') continue;
+    text[out++] = static_cast<char>(bytes[i]);
+  }
+  return text;
+}
+
+char* read_text_file(const char* name) {
+  std::FILE* file = std::fopen(path_in_working_directory(name).c_str(), "rb");
+  if (file == nullptr) return read_embedded_copy(name);
+  const std::vector<unsigned char> bytes = read_file_bytes(file);
+  std::fclose(file);
+  return text_from_bytes(bytes.data(), bytes.size());
+}
+
+void free_text_file(char* text) { delete[] text; }
