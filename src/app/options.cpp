@@ -16,11 +16,17 @@ std::string check_size(const std::string& text) {
   return "";
 }
 
-void add_options(CLI::App& app, Options* o, std::string* size) {
+struct Flags {
+  bool wide = false;
+  bool narrow = false;
+};
+
+void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
   app.add_flag("--no-setup", o->skip_setup, "skip the setup dialog; unset options take its preselection");
   app.add_option("--size", *size, "window size, e.g. 1280x720")->check(CLI::Validator(check_size, "WxH"));
   app.add_flag("--fullscreen", o->fullscreen, "switch the display to the chosen size");
-  app.add_flag("--widescreen,!--no-widescreen", o->widescreen, "use the 16:10 projection");
+  auto* wide = app.add_flag("--widescreen", flags->wide, "use the 16:10 projection");
+  app.add_flag("--no-widescreen", flags->narrow, "use the 4:3 projection")->excludes(wide);
   app.add_option("--framebuffer", o->framebuffer, "off-screen framebuffer size")
       ->check(CLI::IsMember({"screen", "256", "512", "1024"}));
   app.add_flag("--no-postfx", o->no_postfx, "turn the post-processing effects off");
@@ -34,7 +40,8 @@ void add_options(CLI::App& app, Options* o, std::string* size) {
 ParseResult parse_options(int argc, char** argv, Options* o) {
   CLI::App app{"kelvaron: a real-time flight through a solar system, with its own soundtrack", "kelvaron"};
   std::string size;
-  add_options(app, o, &size);
+  Flags flags;
+  add_options(app, o, &size, &flags);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -44,6 +51,7 @@ ParseResult parse_options(int argc, char** argv, Options* o) {
   } catch (const CLI::ParseError& e) {
     return {ParseResult::kExit, 2, std::string("kelvaron: ") + e.what() + " (see --help)\n"};
   }
+  if (flags.wide || flags.narrow) o->widescreen = flags.wide;
   if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o->width.emplace(), &o->height.emplace());
   const bool display_option = !size.empty() || o->fullscreen || o->widescreen.has_value() ||
                               o->framebuffer.has_value() || o->no_postfx || o->headless;

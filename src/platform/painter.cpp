@@ -96,6 +96,8 @@ void painter_text(int x, int y, int cell_height, const char* text, Rgb colour) {
     glTexCoord2f(q.s0, q.t1); glVertex2f(q.x0, q.y1);
   }
   glEnd();
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);  // rectangles after the text stay untextured
 }
 
 void painter_end() {

@@ -24,10 +24,7 @@ LoadingBar loading_bar(int32_t w, int32_t h, int32_t p) {
   return bar;
 }
 
-void paint_loading_screen(void* user_data, int32_t progress) {
-  auto* app = static_cast<AppWindow*>(user_data);
-  const int32_t w = app->settings->width;
-  const int32_t h = app->settings->height;
+void draw_loading_screen(int32_t w, int32_t h, int32_t progress) {
   const LoadingBar bar = loading_bar(w, h, progress);
   painter_begin(w, h);
   painter_rectangle(0, 0, w, h, kBackground, kPen);
@@ -35,5 +32,10 @@ void paint_loading_screen(void* user_data, int32_t progress) {
   painter_rectangle(bar.left, bar.top, bar.trough_right, bar.bottom, kTrough, kPen);
   painter_rectangle(bar.left, bar.top, bar.fill_right, bar.bottom, kFill, kPen);
   painter_end();
+}
+
+void paint_loading_screen(void* user_data, int32_t progress) {
+  auto* app = static_cast<AppWindow*>(user_data);
+  draw_loading_screen(app->settings->width, app->settings->height, progress);
   gl_window_swap(app->window);
 }
