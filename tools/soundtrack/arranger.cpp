@@ -28,9 +28,9 @@ std::string write_drums(SectionContext& s, const Section& sec) {
   };
   const Hit hits[] = {
       {sec.kick, kChKick, kKick, -1},           {sec.snare, kChSnare, kSnare, 0x78},
-      {sec.clap, kChClap, kClap, 0x88},         {sec.closed_hat, kChClosedHat, kClosedHat, 0x60},
-      {sec.open_hat, kChOpenHat, kOpenHat, 0xA0}, {sec.shaker, kChShaker, kShaker, 0x48},
-      {sec.crash, kChCrash, kCrash, 0xA8},      {sec.riser, kChRiser, kRiser, 0x80},
+      {sec.clap, kChClap, kClap, 0x88},         {sec.closed_hat, kChClosedHat, kClosedHat, 0x50},
+      {sec.open_hat, kChOpenHat, kOpenHat, 0xB0}, {sec.shaker, kChShaker, kShaker, 0x40},
+      {sec.crash, kChCrash, kCrash, 0x98},      {sec.riser, kChRiser, kRiser, 0x80},
       {sec.impact, kChImpact, kImpact, -1},
   };
   for (const Hit& h : hits)
@@ -46,7 +46,7 @@ std::string write_tonal(SectionContext& s, const Section& sec, PadVoicing& held)
   if (sec.sub.steps && (e = write_bass_line(s, sec.sub, kChSub, kSubBass, 26)).size()) return e;
   if (sec.arp.steps && (e = write_arp(s, sec.arp, kChArp, kArp)).size()) return e;
   if (sec.lead.steps && (e = write_melody(s, sec.lead, kChLead, kLead, 0x80)).size()) return e;
-  if (sec.bell.steps && (e = write_melody(s, sec.bell, kChBell, kBell, 0x98)).size()) return e;
+  if (sec.bell.steps && (e = write_melody(s, sec.bell, kChBell, kBell, 0xA8)).size()) return e;
   if (sec.pad.steps) return write_pad(s, sec.pad, kChPad, sec.pad_fade_from, held);
   for (int v = 0; v < kPadVoices; ++v)
     if (held[static_cast<size_t>(v)] != kPadSilent) s.grid.at(s.base_row, kChPad + v).note = kKeyOff;
@@ -99,9 +99,9 @@ std::string arrange(const Song& song, XmModuleData& module) {
     if (std::string e = write_section(ctx, *sec, held); !e.empty()) return std::string(sec->name) + ": " + e;
   }
   if (module.restart < 0) return std::string("restart section '") + song.restart + "' is not in the order";
-  write_echo(grid, kChArp, kChArpEcho, 3, 45, 0xB0);
-  write_echo(grid, kChLead, kChLeadEcho, 3, 38, 0x38);
-  write_echo(grid, kChBell, kChBellEcho, 6, 40, 0x50);
+  write_echo(grid, kChArp, kChArpEcho, 3, 45, 0xC0);
+  write_echo(grid, kChLead, kChLeadEcho, 3, 38, 0x30);
+  write_echo(grid, kChBell, kChBellEcho, 6, 40, 0x40);
   module.name = song.name;
   module.channels = kChannelCount;
   module.tempo = song.tempo;

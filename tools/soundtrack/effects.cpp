@@ -77,19 +77,20 @@ XmInstrumentData make_sweep() {
   return effect("sweep", s, 60);
 }
 
-// D minor partials spread a few cents apart: a slow shimmering swell as the sun
-// catches fire.
+// D minor partials, each doubled a few cents apart and shimmering at its own rate:
+// a bright swell as the sun catches fire, then a long fading glow.
 XmInstrumentData make_glow() {
   Signal s = silence(5.0);
-  static const double kPartials[][2] = {{146.83, 1.0}, {220.0, 0.7}, {293.66, 0.6}, {349.23, 0.4},
-                                        {440.0, 0.35}, {587.33, 0.3}, {880.0, 0.15}, {1174.7, 0.1}};
+  static const double kPartials[][2] = {{146.83, 0.9}, {220.0, 0.6},  {293.66, 0.6},  {349.23, 0.45},
+                                        {440.0, 0.4},  {587.33, 0.45}, {880.0, 0.4},   {1174.7, 0.35},
+                                        {1396.9, 0.25}, {1760.0, 0.2},  {2349.3, 0.15}};
   for (size_t i = 0; i < s.size(); ++i) {
     const double t = time_of(i);
-    const double env = (1.0 - std::exp(-t / 0.45)) * std::exp(-t / 1.8);
+    const double env = (1.0 - std::exp(-t / 0.25)) * std::exp(-t / 1.6);
     double v = 0;
     for (const auto& p : kPartials)
       v += p[1] * (std::sin(2 * kPi * p[0] * t) + std::sin(2 * kPi * p[0] * 1.004 * t + 1.0)) *
-           (1.0 + 0.3 * std::sin(2 * kPi * (0.7 + p[0] / 900.0) * t));
+           (1.0 + 0.5 * std::sin(2 * kPi * (3.0 + p[0] / 400.0) * t));
     s[i] = static_cast<float>(v * env);
   }
   return effect("glow", s, 62);

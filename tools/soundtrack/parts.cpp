@@ -14,7 +14,7 @@ constexpr uint8_t kEffectTonePortamento = 0x03;
 constexpr uint8_t kEffectSetPanning = 0x08;
 constexpr uint8_t kEffectExtended = 0x0E;
 constexpr uint8_t kFineVolumeUp = 0xA0;  // EAx
-constexpr uint8_t kGlideSpeed = 0x28;
+constexpr uint8_t kGlideSpeed = 0x05;  // a whole tone in about eight ticks
 
 int soft(int volume) { return volume * 3 / 5; }
 
@@ -73,7 +73,7 @@ std::string write_toms(SectionContext& s, const Part& part, int channel, int ins
   for (int i = 0; i < kStepsPerSection; ++i) {
     const char c = steps[static_cast<size_t>(i)];
     const int pitch = c == 'h' ? 67 : c == 'm' ? 63 : c == 'l' ? 60 : -1;
-    if (pitch > 0) play(s.grid.at(s.base_row + i, channel), pitch, instrument, part.volume, pitch == 67 ? 0x60 : pitch == 63 ? 0x80 : 0xA0);
+    if (pitch > 0) play(s.grid.at(s.base_row + i, channel), pitch, instrument, part.volume, pitch == 67 ? 0x50 : pitch == 63 ? 0x80 : 0xB0);
     else if (c != '.') return std::string("tom part: unknown step '") + c + "'";
   }
   return {};
@@ -99,26 +99,28 @@ std::string write_bass_line(SectionContext& s, const Part& part, int channel, in
 }
 
 std::string write_pad(SectionContext& s, const Part& part, int first_channel, int fade_from, PadVoicing& held) {
-  static const int kPan[kPadVoices] = {0x48, 0x70, 0x90, 0xB8};
+  static const int kPan[kPadVoices] = {0x30, 0x68, 0x98, 0xD0};
   std::string steps;
   if (!parse_char_steps(part.steps, steps)) return bad_steps("pad");
-  // A fade climbs one volume step per fine slide, spread evenly over the section.
-  const int climb = fade_from >= 0 ? part.volume - fade_from : 0;
-  const int every = climb > 0 ? std::max(1, kStepsPerSection / climb) : 0;
-  int volume = fade_from >= 0 ? fade_from : part.volume;
+  // A fade climbs by fine volume slides spread evenly over the section; rows that
+  // start notes give them the volume reached so far instead.
+  const bool fading = fade_from >= 0 && fade_from < part.volume;
+  int volume = fading ? fade_from : part.volume;
   for (int i = 0; i < kStepsPerSection; ++i) {
     const char c = steps[static_cast<size_t>(i)];
     const PadVoicing chord = voice_chord(s.chords[static_cast<size_t>(i / kStepsPerBar)], held);
+    const int target = fading ? fade_from + (part.volume - fade_from) * (i + 1) / kStepsPerSection : volume;
+    const int rise = std::min(15, target - volume);
     for (int v = 0; v < kPadVoices; ++v) {
       XmCell& cell = s.grid.at(s.base_row + i, first_channel + v);
       if (c == 'x' && chord[static_cast<size_t>(v)] != held[static_cast<size_t>(v)]) play(cell, chord[static_cast<size_t>(v)], kPad, volume, kPan[v]);
       else if (c == '^' && held[static_cast<size_t>(v)] != kPadSilent) cell.note = kKeyOff;
-      else if (every && i % every == every - 1 && volume < part.volume && cell.effect == 0) cell.effect = kEffectExtended, cell.param = kFineVolumeUp | 1;
+      else if (rise > 0 && cell.effect == 0) cell.effect = kEffectExtended, cell.param = static_cast<uint8_t>(kFineVolumeUp | rise);
     }
     if (c == 'x') held = chord;
     else if (c == '^') held.fill(kPadSilent);
     else if (c != '.') return "pad part: unknown step";
-    if (every && i % every == every - 1 && volume < part.volume) ++volume;
+    volume += std::max(rise, 0);
   }
   return {};
 }
@@ -135,7 +137,7 @@ std::string write_arp(SectionContext& s, const Part& part, int channel, int inst
     const int root = place(chord.root, 62);
     const size_t n = std::min<size_t>(chord.intervals.size(), 3);
     const int pitch = root + chord.intervals[static_cast<size_t>(k) % n] + 12 * (k / static_cast<int>(n));
-    play(s.grid.at(s.base_row + i, channel), pitch, instrument, part.volume, 0x60);
+    play(s.grid.at(s.base_row + i, channel), pitch, instrument, part.volume, 0x50);
   }
   return {};
 }
@@ -180,9 +182,9 @@ std::string write_cues(SectionContext& s, const char* cues) {
   if (!parse_char_steps(cues, steps)) return bad_steps("cue");
   for (int i = 0; i < kStepsPerSection; ++i) {
     const char c = steps[static_cast<size_t>(i)];
-    if (c == 'L') play(s.grid.at(s.base_row + i, kChCue), 60, kImpact, 64, -1);
+    if (c == 'L') play(s.grid.at(s.base_row + i, kChCue), 60, kImpact, 44, -1);
     else if (c == 'O') play(s.grid.at(s.base_row + i, kChCue), 60, kSweep, 56, -1);
-    else if (c == 'G') play(s.grid.at(s.base_row + i, kChGlowCue), 62, kGlow, 60, -1);
+    else if (c == 'G') play(s.grid.at(s.base_row + i, kChGlowCue), 62, kGlow, 64, -1);
     else if (c != '.') return "cue part: unknown step";
   }
   return {};

@@ -22,6 +22,12 @@ constexpr const char* kRoll = "................|....o.......o...|o...o...o...o..
 constexpr const char* kClapLate = "................|................|....x.......x...|....x.......x...";
 constexpr const char* kFirstBeat = "x...............|................|................|................";
 constexpr const char* kHalfway = "................|................|x...............|................";
+// The same with the third bar left out: room for the sun's glow to ring.
+constexpr const char* kFourGap = "x...x...x...x...|x...x...x...x...|................|x...x...x...x...";
+constexpr const char* kBackbeatGap = "....x.......x...|....x.......x...|................|....x.......x...";
+constexpr const char* kHats16Gap = "xo.oxo.oxo.oxo.o|xo.oxo.oxo.oxo.o|................|xo.oxo.oxo.oxo.o";
+constexpr const char* kOpenOffbeatGap = "..x...x...x...x.|..x...x...x...x.|................|..x...x...x...x.";
+constexpr const char* kBassOffbeatGap = "..R...R...R...R.|..R...R...R...R.|R...............|..R...R...R...R.";
 constexpr const char* kTomFill = "................|................|................|........h.h.m.l.";
 
 // Bass lines and chord parts.
@@ -86,10 +92,10 @@ constexpr const char* kBellsStill =
 // The full band under a lead, shared by the climax and the main sections.
 Section full_band(const char* name, const char* chords, const char* lead) {
   return {.name = name, .chords = chords,
-          .kick = {kFour, 56}, .snare = {kBackbeat, 38}, .clap = {kBackbeat, 42},
+          .kick = {kFour, 52}, .snare = {kBackbeat, 46}, .clap = {kBackbeat, 52},
           .closed_hat = {kHats16, 24}, .open_hat = {kOpenOffbeat, 22},
-          .bass = {kBassOffbeat, 46}, .sub = {kSubBar, 36}, .pad = {kPad, 34}, .arp = {kArp16, 26},
-          .lead = {lead, 46}};
+          .bass = {kBassOffbeat, 46}, .sub = {kSubBar, 28}, .pad = {kPad, 32}, .arp = {kArp16, 26},
+          .lead = {lead, 60}};
 }
 
 Section drive(const char* name, const char* chords, const char* lead, const char* bell) {
@@ -100,10 +106,22 @@ Section drive(const char* name, const char* chords, const char* lead, const char
   return s;
 }
 
+// Half time: the same harmony and lead over a lighter beat, for contrast late on.
+Section half_time(const char* name, const char* chords, const char* lead) {
+  Section s = full_band(name, chords, lead);
+  s.kick.steps = "x.........x.....";
+  s.snare.steps = s.clap.steps = "........x.......";
+  s.closed_hat = {kHats8, 22};
+  s.open_hat = {};
+  s.bass.steps = "R.......R...R...";
+  s.arp = {kArp8, 28};
+  return s;
+}
+
 Section build(const char* name, const char* chords) {
   return {.name = name, .chords = chords,
-          .kick = {kFour, 50}, .snare = {kRoll, 36}, .clap = {kClapLate, 40}, .closed_hat = {kHats16, 24},
-          .bass = {kBass8, 42}, .sub = {kSubBar, 30}, .pad = {kPad, 34}, .arp = {kArp16, 26},
+          .kick = {kFour, 50}, .snare = {kRoll, 44}, .clap = {kClapLate, 48}, .closed_hat = {kHats16, 24},
+          .bass = {kBass8, 42}, .sub = {kSubBar, 24}, .pad = {kPad, 34}, .arp = {kArp16, 26},
           .riser = {kHalfway, 44}};
 }
 
@@ -113,21 +131,21 @@ Song make_song() {
   song.restart = "drive";
   song.sections = {
       // 0:00 The camera high above the sun; the title and credits.
-      {.name = "dawn", .chords = "Dm Dm Bb Bb", .sub = {kSubTwoBars, 30}, .pad = {kPad, 40}, .pad_fade_from = 4},
-      {.name = "dawn bells", .chords = "F F C C", .sub = {kSubTwoBars, 32}, .pad = {kPad, 40},
+      {.name = "dawn", .chords = "Dm Dm Bb Bb", .sub = {kSubTwoBars, 22}, .pad = {kPad, 40}, .pad_fade_from = 4},
+      {.name = "dawn bells", .chords = "F F C C", .sub = {kSubTwoBars, 24}, .pad = {kPad, 40},
        .bell = {kBellsF, 28}},
-      {.name = "stars", .chords = "Dm Dm Bb Bb", .sub = {kSubTwoBars, 32}, .pad = {kPad, 40},
+      {.name = "stars", .chords = "Dm Dm Bb Bb", .sub = {kSubTwoBars, 24}, .pad = {kPad, 40},
        .arp = {kArpSlow, 20}, .bell = {kBellsD, 30}},
       // 0:23 The greetings.
-      {.name = "greetings", .chords = "F F C C", .shaker = {kShaker, 22}, .sub = {kSubTwoBars, 34},
+      {.name = "greetings", .chords = "F F C C", .shaker = {kShaker, 22}, .sub = {kSubTwoBars, 26},
        .pad = {kPad, 40}, .arp = {kArpSlow, 24}, .bell = {kBellsF, 26}},
-      {.name = "first light", .chords = "Dm Bb F C", .shaker = {kShaker, 26}, .sub = {kSubBar, 34},
+      {.name = "first light", .chords = "Dm Bb F C", .shaker = {kShaker, 26}, .sub = {kSubBar, 26},
        .pad = {kPad, 38}, .arp = {kArp8, 28}, .lead = {kDawnLead, 34}},
       {.name = "approach", .chords = "Gm Bb C A", .shaker = {kShaker, 28}, .tom = {kTomFill, 40},
-       .sub = {kSubBar, 34}, .pad = {kPad, 38}, .arp = {kArp8, 28}, .lead = {kApproachLead, 36}},
+       .sub = {kSubBar, 26}, .pad = {kPad, 38}, .arp = {kArp8, 28}, .lead = {kApproachLead, 36}},
       // 0:46 The camera reaches the sun; the beat comes in and builds.
       {.name = "descent", .chords = "Dm Bb F C", .kick = {kFour, 46}, .closed_hat = {kHats8, 22},
-       .shaker = {kShaker, 24}, .bass = {kBass8, 40}, .sub = {kSubBar, 30}, .pad = {kPad, 36},
+       .shaker = {kShaker, 24}, .bass = {kBass8, 40}, .sub = {kSubBar, 22}, .pad = {kPad, 36},
        .arp = {kArp16, 24}, .riser = {kHalfway, 36}},
       build("gathering", "Gm Bb C A"),
       // 1:01 The climax: light shafts on; 1:09 the orbits open; 1:13 the sun ignites.
@@ -140,10 +158,10 @@ Song make_song() {
       drive("chase", "Gm Bb F A", kThemeB, nullptr),
       drive("chase answer", "Gm Bb F A", kThemeB2, nullptr),
       // Breakdown and return.
-      {.name = "drift", .chords = "Bb C Dm Dm", .shaker = {kShaker, 24}, .sub = {kSubBar, 34},
+      {.name = "drift", .chords = "Bb C Dm Dm", .shaker = {kShaker, 24}, .sub = {kSubBar, 26},
        .pad = {kPad, 42}, .arp = {kArpSlow, 24}, .bell = {kBellsShimmer, 30}},
       {.name = "drift pulse", .chords = "Bb C Dm Dm", .kick = {kHalf, 42}, .shaker = {kShaker, 26},
-       .sub = {kSubBar, 34}, .pad = {kPad, 40}, .arp = {kArp8, 26}, .bell = {kBellsShimmer, 28},
+       .sub = {kSubBar, 26}, .pad = {kPad, 40}, .arp = {kArp8, 26}, .bell = {kBellsShimmer, 28},
        .riser = {kHalfway, 40}},
       build("rise", "Gm Bb C A"),
       drive("return", "Dm Bb F C", kThemeA, nullptr),
@@ -151,19 +169,21 @@ Song make_song() {
       drive("flight", "Dm Bb F C", kThemeC, nullptr),
       drive("flight answer", "Gm Bb C A", kThemeC2, nullptr),
       // Second breakdown.
-      {.name = "still", .chords = "Bbmaj7 Am7 Gm7 Dm", .sub = {kSubBar, 32}, .pad = {kPad, 42},
+      {.name = "still", .chords = "Bbmaj7 Am7 Gm7 Dm", .sub = {kSubBar, 24}, .pad = {kPad, 42},
        .lead = {kStillLead, 32}, .bell = {kBellsStill, 24}},
       {.name = "still pulse", .chords = "Bbmaj7 Am7 Gm7 Dm", .kick = {kHalf, 40}, .shaker = {kShaker, 24},
-       .sub = {kSubBar, 32}, .pad = {kPad, 40}, .arp = {kArp8, 24}, .lead = {kStillLead, 30},
+       .sub = {kSubBar, 24}, .pad = {kPad, 40}, .arp = {kArp8, 24}, .lead = {kStillLead, 30},
        .riser = {kHalfway, 40}},
       build("surge", "Gm Bb C A"),
       full_band("zenith", "Dm Bb F C", kThemeA),
       full_band("zenith answer", "Dm Bb F C", kThemeA2),
+      half_time("glide", "Gm Bb F A", kThemeB),
+      half_time("glide answer", "Gm Bb F A", kThemeB2),
       // Last stretch, then a quiet afterglow that builds back into "drive".
-      {.name = "afterglow", .chords = "Dm Bb F C", .shaker = {kShaker, 24}, .sub = {kSubBar, 32},
+      {.name = "afterglow", .chords = "Dm Bb F C", .shaker = {kShaker, 24}, .sub = {kSubBar, 24},
        .pad = {kPad, 40}, .arp = {kArpSlow, 24}, .bell = {kBellsCounter, 26}},
       {.name = "afterglow pulse", .chords = "Gm Bb C A", .kick = {kHalf, 42}, .shaker = {kShaker, 26},
-       .tom = {kTomFill, 40}, .sub = {kSubBar, 32}, .pad = {kPad, 40}, .arp = {kArp8, 26},
+       .tom = {kTomFill, 40}, .sub = {kSubBar, 24}, .pad = {kPad, 40}, .arp = {kArp8, 26},
        .riser = {kHalfway, 40}},
       build("homecoming", "Gm Bb C A"),
   };
@@ -172,11 +192,15 @@ Song make_song() {
     const std::string_view n = s.name;
     if (n == "ignition" || n == "orbits" || n == "blaze" || n == "drive" || n == "chase" || n == "return" ||
         n == "flight" || n == "zenith" || n == "zenith answer")
-      s.crash = {kFirstBeat, n == "ignition" ? 56 : 44};
-    if (n == "return" || n == "zenith") s.impact = {kFirstBeat, 52};
-    if (n == "blaze" || n == "chase answer" || n == "flight answer") s.tom = {kTomFill, 44};
+      s.crash = {kFirstBeat, n == "ignition" ? 46 : 40};
+    if (n == "return" || n == "zenith") s.impact = {kFirstBeat, 44};
+    if (n == "blaze" || n == "chase answer" || n == "flight answer") s.tom = {kTomFill, 36};
     if (n == "ignition") s.cues = "L...............|................|................|................";
-    if (n == "orbits") s.cues = "O...............|................|G...............|................";
+    if (n == "orbits") {
+      s.cues = "O...............|................|G...............|................";
+      s.kick.steps = kFourGap, s.snare.steps = kBackbeatGap, s.clap.steps = kBackbeatGap;
+      s.closed_hat.steps = kHats16Gap, s.open_hat.steps = kOpenOffbeatGap, s.bass.steps = kBassOffbeatGap;
+    }
   }
 
   song.order = {"dawn", "dawn bells", "stars", "greetings", "first light", "approach", "descent", "gathering",
@@ -184,7 +208,7 @@ Song make_song() {
                 "drive", "drive bells", "chase", "chase answer", "drift", "drift pulse", "rise",
                 "return", "return answer", "flight", "flight answer", "drive", "drive bells",
                 "still", "still pulse", "surge", "zenith", "zenith answer",
-                "chase", "chase answer", "flight", "flight answer", "return", "return answer",
+                "glide", "glide answer", "flight", "flight answer", "return", "return answer",
                 "afterglow", "afterglow pulse", "homecoming"};
   return song;
 }

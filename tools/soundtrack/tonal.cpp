@@ -124,7 +124,7 @@ XmInstrumentData make_arp() {
 // Two saws a hertz apart and a square an octave down, gently filtered; the
 // instrument's delayed vibrato makes long notes sing.
 XmInstrumentData make_lead() {
-  const Signal saw = saw_table(1024, 40);
+  const Signal saw = saw_table(1024, 24);
   const Signal square = square_table(1024, 21);
   auto source = [&](size_t i) {
     const double t = static_cast<double>(i) / kRate;
