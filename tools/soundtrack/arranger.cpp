@@ -45,8 +45,8 @@ std::string write_tonal(SectionContext& s, const Section& sec, PadVoicing& held)
   if (sec.bass.steps && (e = write_bass_line(s, sec.bass, kChBass, kPluckBass, 33)).size()) return e;
   if (sec.sub.steps && (e = write_bass_line(s, sec.sub, kChSub, kSubBass, 26)).size()) return e;
   if (sec.arp.steps && (e = write_arp(s, sec.arp, kChArp, kArp)).size()) return e;
-  if (sec.lead.steps && (e = write_melody(s, sec.lead, kChLead, kLead, 0x80)).size()) return e;
-  if (sec.bell.steps && (e = write_melody(s, sec.bell, kChBell, kBell, 0xA8)).size()) return e;
+  if (sec.lead.steps && (e = write_melody(s, sec.lead, kChLead, kLead, 0x80, true)).size()) return e;
+  if (sec.bell.steps && (e = write_melody(s, sec.bell, kChBell, kBell, 0xA8, false)).size()) return e;
   if (sec.pad.steps) return write_pad(s, sec.pad, kChPad, sec.pad_fade_from, held);
   for (int v = 0; v < kPadVoices; ++v)
     if (held[static_cast<size_t>(v)] != kPadSilent) s.grid.at(s.base_row, kChPad + v).note = kKeyOff;

@@ -11,10 +11,13 @@ namespace {
 
 constexpr uint8_t kEffectArpeggio = 0x00;
 constexpr uint8_t kEffectTonePortamento = 0x03;
+constexpr uint8_t kEffectVibrato = 0x04;
 constexpr uint8_t kEffectSetPanning = 0x08;
 constexpr uint8_t kEffectExtended = 0x0E;
 constexpr uint8_t kFineVolumeUp = 0xA0;  // EAx
 constexpr uint8_t kGlideSpeed = 0x05;  // a whole tone in about eight ticks
+constexpr uint8_t kLateVibrato = 0x52;  // about 4 Hz, a fifth of a semitone
+constexpr int kLateVibratoAfter = 6;    // steps a note is held before it starts
 
 int soft(int volume) { return volume * 3 / 5; }
 
@@ -142,18 +145,21 @@ std::string write_arp(SectionContext& s, const Part& part, int channel, int inst
   return {};
 }
 
-std::string write_melody(SectionContext& s, const Part& part, int channel, int instrument, int pan) {
+std::string write_melody(SectionContext& s, const Part& part, int channel, int instrument, int pan, bool sing) {
   std::vector<std::string> tokens;
   if (!parse_token_steps(part.steps, tokens)) return bad_steps("melody");
   uint8_t arpeggio = 0;
-  for (int i = 0; i < kStepsPerSection; ++i) {
+  int held = 0;  // steps since the sounding note began
+  for (int i = 0; i < kStepsPerSection; ++i, ++held) {
     const std::string& t = tokens[static_cast<size_t>(i)];
     XmCell& cell = s.grid.at(s.base_row + i, channel);
     if (t == ".") {
       if (arpeggio) cell.effect = kEffectArpeggio, cell.param = arpeggio;
+      else if (sing && held >= kLateVibratoAfter) cell.effect = kEffectVibrato, cell.param = kLateVibrato;
       continue;
     }
     arpeggio = 0;
+    held = 0;
     if (t == "^") {
       cell.note = kKeyOff;
       continue;

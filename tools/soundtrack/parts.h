@@ -39,7 +39,8 @@ std::string write_toms(SectionContext& s, const Part& part, int channel, int ins
 std::string write_bass_line(SectionContext& s, const Part& part, int channel, int instrument, int low_midi);
 std::string write_pad(SectionContext& s, const Part& part, int first_channel, int fade_from, PadVoicing& held);
 std::string write_arp(SectionContext& s, const Part& part, int channel, int instrument);
-std::string write_melody(SectionContext& s, const Part& part, int channel, int instrument, int pan);
+// `sing`: notes held for a while get a vibrato, like a held voice.
+std::string write_melody(SectionContext& s, const Part& part, int channel, int instrument, int pan, bool sing);
 std::string write_cues(SectionContext& s, const char* cues);
 
 // Copies every cell of `from` to `to`, `delay` rows later, at `percent` of its volume
