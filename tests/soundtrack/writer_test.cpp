@@ -20,10 +20,10 @@ soundtrack::XmModuleData small_module() {
     p.cells.resize(static_cast<size_t>(rows * m.channels));
     m.patterns.push_back(p);
   }
-  m.patterns[0].cells[0] = {49, 1, 0x40, 0x08, 0x80};        // all five fields: stored unpacked
+  m.patterns[0].cells[0] = {49, 1, 0x40, 0x08, 0x80};          // all five fields: stored unpacked
   m.patterns[0].cells[1] = {soundtrack::kKeyOff, 0, 0, 0, 0};  // note only
-  m.patterns[0].cells[6] = {0, 0, 0, 0x0E, 0xA1};            // effect and parameter
-  m.patterns[1].cells[11] = {96, 2, 0, 0, 0};                 // last cell of the pattern
+  m.patterns[0].cells[6] = {0, 0, 0, 0x0E, 0xA1};              // effect and parameter
+  m.patterns[1].cells[11] = {96, 2, 0, 0, 0};                  // last cell of the pattern
   soundtrack::XmInstrumentData with_sample;
   with_sample.has_sample = true;
   with_sample.sample.frames = {0, 32767, -32767, 12, -5, 1000, -1000, 7};
@@ -71,7 +71,8 @@ TEST(XmWriter, RefusesModulesItCannotWriteFaithfully) {
       {"order names a missing pattern", [](soundtrack::XmModuleData& m) { m.orders[1] = 7; }},
       {"restart beyond the order list", [](soundtrack::XmModuleData& m) { m.restart = 3; }},
       {"cells do not fill the rows", [](soundtrack::XmModuleData& m) { m.patterns[1].cells.pop_back(); }},
-      {"loop beyond the sample", [](soundtrack::XmModuleData& m) { m.instruments[0].sample.loop_length = 7; }},
+      {"loop beyond the sample",
+       [](soundtrack::XmModuleData& m) { m.instruments[0].sample.loop_length = 7; }},
   };
   for (const Case& c : cases) {
     soundtrack::XmModuleData m = small_module();

@@ -56,7 +56,8 @@ ReadInstrument read_instrument(Cursor& c) {
     c.at += 25;
     if (!(type & 0x10)) throw std::runtime_error("8-bit sample");
     lengths.push_back(length);
-    if (s == 0) ins.loop_start = loop_start / 2, ins.loop_length = loop_length / 2, ins.forward_loop = (type & 3) == 1;
+    if (s == 0)
+      ins.loop_start = loop_start / 2, ins.loop_length = loop_length / 2, ins.forward_loop = (type & 3) == 1;
   }
   for (int s = 0; s < ins.samples; ++s) {
     int16_t value = 0;
@@ -74,7 +75,8 @@ ReadModule read_xm(const std::vector<uint8_t>& file) {
   ReadModule m;
   Cursor c{file};
   try {
-    if (file.size() < 60 || std::memcmp(file.data(), "Extended Module: ", 17) != 0) throw std::runtime_error("no XM signature");
+    if (file.size() < 60 || std::memcmp(file.data(), "Extended Module: ", 17) != 0)
+      throw std::runtime_error("no XM signature");
     c.at = 58;
     m.version = static_cast<int>(c.u16());
     const uint32_t header = c.u32();
@@ -85,7 +87,8 @@ ReadModule read_xm(const std::vector<uint8_t>& file) {
     m.flags = static_cast<int>(c.u16());
     m.tempo = static_cast<int>(c.u16());
     m.bpm = static_cast<int>(c.u16());
-    for (int i = 0; i < m.song_length; ++i) m.orders.push_back(static_cast<int>(file.at(80 + static_cast<size_t>(i))));
+    for (int i = 0; i < m.song_length; ++i)
+      m.orders.push_back(static_cast<int>(file.at(80 + static_cast<size_t>(i))));
     c.at = 60 + header;
     for (unsigned p = 0; p < patterns; ++p) m.patterns.push_back(read_pattern(c, m.channels));
     for (unsigned i = 0; i < instruments; ++i) m.instruments.push_back(read_instrument(c));

@@ -20,7 +20,7 @@ struct ReadInstrument {
   int samples = 0;
   uint32_t loop_start = 0, loop_length = 0;  // in frames, of the first sample
   bool forward_loop = false;
-  std::vector<int16_t> frames;               // the first sample, decoded
+  std::vector<int16_t> frames;  // the first sample, decoded
 };
 
 struct ReadModule {

@@ -27,10 +27,14 @@ std::string write_drums(SectionContext& s, const Section& sec) {
     int channel, instrument, pan;
   };
   const Hit hits[] = {
-      {sec.kick, kChKick, kKick, -1},           {sec.snare, kChSnare, kSnare, 0x78},
-      {sec.clap, kChClap, kClap, 0x88},         {sec.closed_hat, kChClosedHat, kClosedHat, 0x50},
-      {sec.open_hat, kChOpenHat, kOpenHat, 0xB0}, {sec.shaker, kChShaker, kShaker, 0x40},
-      {sec.crash, kChCrash, kCrash, 0x98},      {sec.riser, kChRiser, kRiser, 0x80},
+      {sec.kick, kChKick, kKick, -1},
+      {sec.snare, kChSnare, kSnare, 0x78},
+      {sec.clap, kChClap, kClap, 0x88},
+      {sec.closed_hat, kChClosedHat, kClosedHat, 0x50},
+      {sec.open_hat, kChOpenHat, kOpenHat, 0xB0},
+      {sec.shaker, kChShaker, kShaker, 0x40},
+      {sec.crash, kChCrash, kCrash, 0x98},
+      {sec.riser, kChRiser, kRiser, 0x80},
       {sec.impact, kChImpact, kImpact, -1},
   };
   for (const Hit& h : hits)
@@ -70,7 +74,8 @@ void cut_into_patterns(const Grid& grid, XmModuleData& module) {
   for (size_t first = 0; first < grid.cells.size(); first += cells) {
     XmPatternData p;
     p.rows = rows;
-    p.cells.assign(grid.cells.begin() + static_cast<long>(first), grid.cells.begin() + static_cast<long>(first + cells));
+    p.cells.assign(grid.cells.begin() + static_cast<long>(first),
+                   grid.cells.begin() + static_cast<long>(first + cells));
     module.orders.push_back(static_cast<uint8_t>(module.patterns.size()));
     module.patterns.push_back(std::move(p));
   }

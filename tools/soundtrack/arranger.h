@@ -10,7 +10,6 @@
 
 namespace soundtrack {
 
-
 // Fills the patterns, order list, restart position, tempo and BPM of `module`.
 // Returns an empty string on success, otherwise what is wrong with the description.
 std::string arrange(const Song& song, XmModuleData& module);

@@ -110,7 +110,8 @@ XmInstrumentData make_shaker() {
 XmInstrumentData make_crash() {
   Signal s = cymbal(2.4, 0.9, 53, 3800);
   Noise noise(59);
-  for (size_t i = 0; i < s.size(); ++i) s[i] += 0.15f * noise.next() * static_cast<float>(std::exp(-time_of(i) / 0.05));
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] += 0.15f * noise.next() * static_cast<float>(std::exp(-time_of(i) / 0.05));
   return one_shot("crash", s);
 }
 

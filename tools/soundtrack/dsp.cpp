@@ -67,7 +67,8 @@ void tune_sample(XmSampleData& sample, double rate, int base_midi) {
 
 void fade_edges(Signal& s, int in_frames, int out_frames) {
   const int n = static_cast<int>(s.size());
-  for (int i = 0; i < std::min(in_frames, n); ++i) s[static_cast<size_t>(i)] *= static_cast<float>(i) / in_frames;
+  for (int i = 0; i < std::min(in_frames, n); ++i)
+    s[static_cast<size_t>(i)] *= static_cast<float>(i) / in_frames;
   for (int i = 0; i < std::min(out_frames, n); ++i)
     s[static_cast<size_t>(n - 1 - i)] *= static_cast<float>(i) / out_frames;
 }
@@ -92,8 +93,10 @@ XmSampleData make_sample(const Signal& s, double rate, int base_midi, float peak
                          uint32_t loop_length) {
   Signal x = s;
   double mean = 0;
-  if (loop_length > 0) mean = mean_of(x);
-  else remove_slow_drift(x, rate);
+  if (loop_length > 0)
+    mean = mean_of(x);
+  else
+    remove_slow_drift(x, rate);
   double max = 1e-9;
   for (float v : x) max = std::max(max, std::fabs(v - mean));
   XmSampleData out;

@@ -81,8 +81,8 @@ XmInstrumentData make_sweep() {
 // a bright swell as the sun catches fire, then a long fading glow.
 XmInstrumentData make_glow() {
   Signal s = silence(5.0);
-  static const double kPartials[][2] = {{146.83, 0.9}, {220.0, 0.6},  {293.66, 0.6},  {349.23, 0.45},
-                                        {440.0, 0.4},  {587.33, 0.45}, {880.0, 0.4},   {1174.7, 0.35},
+  static const double kPartials[][2] = {{146.83, 0.9},  {220.0, 0.6},   {293.66, 0.6}, {349.23, 0.45},
+                                        {440.0, 0.4},   {587.33, 0.45}, {880.0, 0.4},  {1174.7, 0.35},
                                         {1396.9, 0.25}, {1760.0, 0.2},  {2349.3, 0.15}};
   for (size_t i = 0; i < s.size(); ++i) {
     const double t = time_of(i);

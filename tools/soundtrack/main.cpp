@@ -23,7 +23,8 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   if (argc != 2) return fail("usage: kelvaron-soundtrack <output.xm>");
   soundtrack::XmModuleData module;
-  if (std::string error = soundtrack::arrange(soundtrack::kelvaron_song(), module); !error.empty()) return fail(error);
+  if (std::string error = soundtrack::arrange(soundtrack::kelvaron_song(), module); !error.empty())
+    return fail(error);
   module.instruments = soundtrack::build_instruments();
   std::vector<uint8_t> bytes;
   if (std::string error = soundtrack::write_xm(module, bytes); !error.empty()) return fail(error);
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) return fail("cannot write " + partial);
   }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) return fail("cannot rename " + partial + " to " + path);
+  if (std::rename(partial.c_str(), path.c_str()) != 0)
+    return fail("cannot rename " + partial + " to " + path);
   std::printf("kelvaron-soundtrack: %s, %zu bytes, %zu orders of %d channels\n", path.c_str(), bytes.size(),
               module.orders.size(), module.channels);
   return 0;

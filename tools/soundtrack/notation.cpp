@@ -22,7 +22,8 @@ size_t read_pitch(std::string_view s, int& pc) {
 template <typename T>
 bool repeat_to_section(std::vector<T>& v) {
   if (v.size() == kStepsPerBar)
-    for (int i = kStepsPerBar; i < kStepsPerSection; ++i) v.push_back(v[static_cast<size_t>(i % kStepsPerBar)]);
+    for (int i = kStepsPerBar; i < kStepsPerSection; ++i)
+      v.push_back(v[static_cast<size_t>(i % kStepsPerBar)]);
   return v.size() == kStepsPerSection;
 }
 
@@ -44,9 +45,10 @@ bool parse_chord(std::string_view symbol, Chord& chord) {
     std::string_view name;
     std::vector<int> intervals;
   };
-  static const Quality kQualities[] = {{"", {0, 4, 7}},          {"m", {0, 3, 7}},        {"7", {0, 4, 7, 10}},
-                                       {"m7", {0, 3, 7, 10}},    {"maj7", {0, 4, 7, 11}}, {"sus4", {0, 5, 7}},
-                                       {"sus2", {0, 2, 7}},      {"add9", {0, 4, 7, 14}}, {"madd9", {0, 3, 7, 14}}};
+  static const Quality kQualities[] = {
+      {"", {0, 4, 7}},       {"m", {0, 3, 7}},        {"7", {0, 4, 7, 10}},
+      {"m7", {0, 3, 7, 10}}, {"maj7", {0, 4, 7, 11}}, {"sus4", {0, 5, 7}},
+      {"sus2", {0, 2, 7}},   {"add9", {0, 4, 7, 14}}, {"madd9", {0, 3, 7, 14}}};
   for (const Quality& q : kQualities)
     if (q.name == quality) return chord.intervals = q.intervals, true;
   return false;

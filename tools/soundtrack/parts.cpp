@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "channels.h"
 #include "instrument_ids.h"
@@ -15,9 +16,9 @@ constexpr uint8_t kEffectVibrato = 0x04;
 constexpr uint8_t kEffectSetPanning = 0x08;
 constexpr uint8_t kEffectExtended = 0x0E;
 constexpr uint8_t kFineVolumeUp = 0xA0;  // EAx
-constexpr uint8_t kGlideSpeed = 0x05;  // a whole tone in about eight ticks
-constexpr uint8_t kLateVibrato = 0x52;  // about 4 Hz, a fifth of a semitone
-constexpr int kLateVibratoAfter = 6;    // steps a note is held before it starts
+constexpr uint8_t kGlideSpeed = 0x05;    // a whole tone in about eight ticks
+constexpr uint8_t kLateVibrato = 0x52;   // about 4 Hz, a fifth of a semitone
+constexpr int kLateVibratoAfter = 6;     // steps a note is held before it starts
 
 int soft(int volume) { return volume * 3 / 5; }
 
@@ -64,20 +65,30 @@ std::string write_hits(SectionContext& s, const Part& part, int channel, int ins
   if (!parse_char_steps(part.steps, steps)) return bad_steps("drum");
   for (int i = 0; i < kStepsPerSection; ++i) {
     const char c = steps[static_cast<size_t>(i)];
-    if (c == 'x' || c == 'o') play(s.grid.at(s.base_row + i, channel), midi, instrument, c == 'x' ? part.volume : soft(part.volume), pan);
-    else if (c != '.') return std::string("drum part: unknown step '") + c + "'";
+    if (c == '.') continue;
+    if (c != 'x' && c != 'o') return std::string("drum part: unknown step '") + c + "'";
+    play(s.grid.at(s.base_row + i, channel), midi, instrument, c == 'x' ? part.volume : soft(part.volume),
+         pan);
   }
   return {};
 }
 
 std::string write_toms(SectionContext& s, const Part& part, int channel, int instrument) {
+  struct Tom {
+    char step;
+    int midi, pan;
+  };
+  // High to low, left to right.
+  static const Tom kToms[] = {{'h', 67, 0x50}, {'m', 63, 0x80}, {'l', 60, 0xB0}};
   std::string steps;
   if (!parse_char_steps(part.steps, steps)) return bad_steps("tom");
   for (int i = 0; i < kStepsPerSection; ++i) {
     const char c = steps[static_cast<size_t>(i)];
-    const int pitch = c == 'h' ? 67 : c == 'm' ? 63 : c == 'l' ? 60 : -1;
-    if (pitch > 0) play(s.grid.at(s.base_row + i, channel), pitch, instrument, part.volume, pitch == 67 ? 0x50 : pitch == 63 ? 0x80 : 0xB0);
-    else if (c != '.') return std::string("tom part: unknown step '") + c + "'";
+    if (c == '.') continue;
+    const Tom* tom =
+        std::find_if(std::begin(kToms), std::end(kToms), [c](const Tom& t) { return t.step == c; });
+    if (tom == std::end(kToms)) return std::string("tom part: unknown step '") + c + "'";
+    play(s.grid.at(s.base_row + i, channel), tom->midi, instrument, part.volume, tom->pan);
   }
   return {};
 }
@@ -101,7 +112,8 @@ std::string write_bass_line(SectionContext& s, const Part& part, int channel, in
   return {};
 }
 
-std::string write_pad(SectionContext& s, const Part& part, int first_channel, int fade_from, PadVoicing& held) {
+std::string write_pad(SectionContext& s, const Part& part, int first_channel, int fade_from,
+                      PadVoicing& held) {
   static const int kPan[kPadVoices] = {0x30, 0x68, 0x98, 0xD0};
   std::string steps;
   if (!parse_char_steps(part.steps, steps)) return bad_steps("pad");
@@ -114,15 +126,18 @@ std::string write_pad(SectionContext& s, const Part& part, int first_channel, in
     const PadVoicing chord = voice_chord(s.chords[static_cast<size_t>(i / kStepsPerBar)], held);
     const int target = fading ? fade_from + (part.volume - fade_from) * (i + 1) / kStepsPerSection : volume;
     const int rise = std::min(15, target - volume);
-    for (int v = 0; v < kPadVoices; ++v) {
-      XmCell& cell = s.grid.at(s.base_row + i, first_channel + v);
-      if (c == 'x' && chord[static_cast<size_t>(v)] != held[static_cast<size_t>(v)]) play(cell, chord[static_cast<size_t>(v)], kPad, volume, kPan[v]);
-      else if (c == '^' && held[static_cast<size_t>(v)] != kPadSilent) cell.note = kKeyOff;
-      else if (rise > 0 && cell.effect == 0) cell.effect = kEffectExtended, cell.param = static_cast<uint8_t>(kFineVolumeUp | rise);
+    for (size_t v = 0; v < kPadVoices; ++v) {
+      XmCell& cell = s.grid.at(s.base_row + i, first_channel + static_cast<int>(v));
+      if (c == 'x' && chord[v] != held[v])
+        play(cell, chord[v], kPad, volume, kPan[v]);
+      else if (c == '^' && held[v] != kPadSilent)
+        cell.note = kKeyOff;
+      else if (rise > 0 && cell.effect == 0)
+        cell.effect = kEffectExtended, cell.param = static_cast<uint8_t>(kFineVolumeUp | rise);
     }
+    if (c != 'x' && c != '^' && c != '.') return "pad part: unknown step";
     if (c == 'x') held = chord;
-    else if (c == '^') held.fill(kPadSilent);
-    else if (c != '.') return "pad part: unknown step";
+    if (c == '^') held.fill(kPadSilent);
     volume += std::max(rise, 0);
   }
   return {};
@@ -145,7 +160,8 @@ std::string write_arp(SectionContext& s, const Part& part, int channel, int inst
   return {};
 }
 
-std::string write_melody(SectionContext& s, const Part& part, int channel, int instrument, int pan, bool sing) {
+std::string write_melody(SectionContext& s, const Part& part, int channel, int instrument, int pan,
+                         bool sing) {
   std::vector<std::string> tokens;
   if (!parse_token_steps(part.steps, tokens)) return bad_steps("melody");
   uint8_t arpeggio = 0;
@@ -154,8 +170,10 @@ std::string write_melody(SectionContext& s, const Part& part, int channel, int i
     const std::string& t = tokens[static_cast<size_t>(i)];
     XmCell& cell = s.grid.at(s.base_row + i, channel);
     if (t == ".") {
-      if (arpeggio) cell.effect = kEffectArpeggio, cell.param = arpeggio;
-      else if (sing && held >= kLateVibratoAfter) cell.effect = kEffectVibrato, cell.param = kLateVibrato;
+      if (arpeggio)
+        cell.effect = kEffectArpeggio, cell.param = arpeggio;
+      else if (sing && held >= kLateVibratoAfter)
+        cell.effect = kEffectVibrato, cell.param = kLateVibrato;
       continue;
     }
     arpeggio = 0;
@@ -166,7 +184,8 @@ std::string write_melody(SectionContext& s, const Part& part, int channel, int i
     }
     const bool glide = t[0] == '~';
     const size_t colon = t.find(':');
-    const int midi = parse_note(std::string_view(t).substr(glide ? 1 : 0, colon == std::string::npos ? std::string::npos : colon - (glide ? 1 : 0)));
+    const int midi = parse_note(std::string_view(t).substr(
+        glide ? 1 : 0, colon == std::string::npos ? std::string::npos : colon - (glide ? 1 : 0)));
     if (midi < 12 || midi > 107) return "melody part: bad note '" + t + "'";
     if (glide) {  // no instrument: the sounding note keeps its volume and envelope
       cell.note = xm_note(midi);
@@ -188,10 +207,14 @@ std::string write_cues(SectionContext& s, const char* cues) {
   if (!parse_char_steps(cues, steps)) return bad_steps("cue");
   for (int i = 0; i < kStepsPerSection; ++i) {
     const char c = steps[static_cast<size_t>(i)];
-    if (c == 'L') play(s.grid.at(s.base_row + i, kChCue), 60, kImpact, 44, -1);
-    else if (c == 'O') play(s.grid.at(s.base_row + i, kChCue), 60, kSweep, 56, -1);
-    else if (c == 'G') play(s.grid.at(s.base_row + i, kChGlowCue), 62, kGlow, 64, -1);
-    else if (c != '.') return "cue part: unknown step";
+    if (c == 'L')
+      play(s.grid.at(s.base_row + i, kChCue), 60, kImpact, 44, -1);
+    else if (c == 'O')
+      play(s.grid.at(s.base_row + i, kChCue), 60, kSweep, 56, -1);
+    else if (c == 'G')
+      play(s.grid.at(s.base_row + i, kChGlowCue), 62, kGlow, 64, -1);
+    else if (c != '.')
+      return "cue part: unknown step";
   }
   return {};
 }
@@ -200,7 +223,8 @@ void write_echo(Grid& grid, int from, int to, int delay, int percent, int pan) {
   for (int row = grid.rows() - 1 - delay; row >= 0; --row) {
     XmCell cell = grid.at(row, from);
     if (cell.note == 0 && cell.effect == 0) continue;
-    if (cell.volume >= 0x10 && cell.volume <= 0x50) cell.volume = volume_cell((cell.volume - 0x10) * percent / 100);
+    if (cell.volume >= 0x10 && cell.volume <= 0x50)
+      cell.volume = volume_cell((cell.volume - 0x10) * percent / 100);
     if (cell.effect == kEffectSetPanning) cell.param = static_cast<uint8_t>(pan);
     grid.at(row + delay, to) = cell;
   }

@@ -37,10 +37,12 @@ uint8_t volume_cell(int volume);  // volume column "set volume"
 std::string write_hits(SectionContext& s, const Part& part, int channel, int instrument, int midi, int pan);
 std::string write_toms(SectionContext& s, const Part& part, int channel, int instrument);
 std::string write_bass_line(SectionContext& s, const Part& part, int channel, int instrument, int low_midi);
-std::string write_pad(SectionContext& s, const Part& part, int first_channel, int fade_from, PadVoicing& held);
+std::string write_pad(SectionContext& s, const Part& part, int first_channel, int fade_from,
+                      PadVoicing& held);
 std::string write_arp(SectionContext& s, const Part& part, int channel, int instrument);
 // `sing`: notes held for a while get a vibrato, like a held voice.
-std::string write_melody(SectionContext& s, const Part& part, int channel, int instrument, int pan, bool sing);
+std::string write_melody(SectionContext& s, const Part& part, int channel, int instrument, int pan,
+                         bool sing);
 std::string write_cues(SectionContext& s, const char* cues);
 
 // Copies every cell of `from` to `to`, `delay` rows later, at `percent` of its volume

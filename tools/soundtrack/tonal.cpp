@@ -46,7 +46,9 @@ XmEnvelope attack_sustain(uint16_t attack_ticks, uint16_t sustain_level) {
   return e;
 }
 
-uint16_t fadeout_for(int release_ticks) { return static_cast<uint16_t>(std::min(4095, 32768 / release_ticks)); }
+uint16_t fadeout_for(int release_ticks) {
+  return static_cast<uint16_t>(std::min(4095, 32768 / release_ticks));
+}
 
 }  // namespace
 
@@ -128,7 +130,8 @@ XmInstrumentData make_lead() {
   const Signal square = square_table(1024, 21);
   auto source = [&](size_t i) {
     const double t = static_cast<double>(i) / kRate;
-    return 0.5f * wave_at(saw, 440.0 * t) + 0.5f * wave_at(saw, 441.0 * t + 0.25) + 0.35f * wave_at(square, 220.0 * t);
+    return 0.5f * wave_at(saw, 440.0 * t) + 0.5f * wave_at(saw, 441.0 * t + 0.25) +
+           0.35f * wave_at(square, 220.0 * t);
   };
   OnePole lp;
   Svf svf;

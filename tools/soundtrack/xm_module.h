@@ -64,7 +64,7 @@ struct XmInstrumentData {
 struct XmModuleData {
   std::string name;
   int channels = 32;
-  int tempo = 6;   // ticks per row
+  int tempo = 6;  // ticks per row
   int bpm = 125;
   int restart = 0;
   std::vector<uint8_t> orders;

@@ -10,8 +10,14 @@ class ByteWriter {
  public:
   explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
   void u8(unsigned v) { out_.push_back(static_cast<uint8_t>(v)); }
-  void u16(unsigned v) { u8(v & 0xFF); u8((v >> 8) & 0xFF); }
-  void u32(uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); }
+  void u16(unsigned v) {
+    u8(v & 0xFF);
+    u8((v >> 8) & 0xFF);
+  }
+  void u32(uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  }
   void text(const std::string& s, size_t width) {  // zero-padded, truncated to width
     for (size_t i = 0; i < width; ++i) u8(i < s.size() ? static_cast<uint8_t>(s[i]) : 0);
   }
@@ -33,19 +39,23 @@ constexpr uint32_t kSampleHeaderSize = 40;
 std::string validate(const XmModuleData& m) {
   if (m.channels < 2 || m.channels > 32 || m.channels % 2 != 0) return "channel count must be even, 2..32";
   if (m.orders.empty() || m.orders.size() > 256) return "order list must hold 1..256 entries";
-  if (m.restart < 0 || m.restart >= static_cast<int>(m.orders.size())) return "restart position outside the order list";
+  if (m.restart < 0 || m.restart >= static_cast<int>(m.orders.size()))
+    return "restart position outside the order list";
   if (m.patterns.empty() || m.patterns.size() > 256) return "pattern count must be 1..256";
   for (uint8_t o : m.orders)
     if (o >= m.patterns.size()) return "order list names a missing pattern";
   for (const XmPatternData& p : m.patterns) {
     if (p.rows < 1 || p.rows > 256) return "pattern rows must be 1..256";
-    if (p.cells.size() != static_cast<size_t>(p.rows * m.channels)) return "pattern cell count is not rows x channels";
+    if (p.cells.size() != static_cast<size_t>(p.rows * m.channels))
+      return "pattern cell count is not rows x channels";
   }
   if (m.instruments.empty() || m.instruments.size() > 128) return "instrument count must be 1..128";
   for (const XmInstrumentData& ins : m.instruments) {
     const XmSampleData& s = ins.sample;
-    if (ins.volume_envelope.points.size() > 12 || ins.panning_envelope.points.size() > 12) return "envelope over 12 points";
-    if (s.loop_length > 0 && s.loop_start + s.loop_length > s.frames.size()) return "sample loop beyond its data";
+    if (ins.volume_envelope.points.size() > 12 || ins.panning_envelope.points.size() > 12)
+      return "envelope over 12 points";
+    if (s.loop_length > 0 && s.loop_start + s.loop_length > s.frames.size())
+      return "sample loop beyond its data";
     if (s.frames.size() > 0x3FFFFFFF) return "sample too long";
   }
   return {};

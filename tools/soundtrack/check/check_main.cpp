@@ -42,7 +42,9 @@ std::vector<uint8_t> read_file(const char* path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int header_u16(const std::vector<uint8_t>& f, size_t at) { return f.size() > at + 1 ? f[at] | (f[at + 1] << 8) : 0; }
+int header_u16(const std::vector<uint8_t>& f, size_t at) {
+  return f.size() > at + 1 ? f[at] | (f[at + 1] << 8) : 0;
+}
 
 // Our player's tick: trunc(44100 × (1000 / (bpm × 2 / 5)) / 1000), the divisor in
 // single precision.
@@ -54,7 +56,8 @@ int64_t frames_per_tick(int bpm) {
 void compare_timeline(const char* player, const PlayerRun& run, int64_t row_frames, int64_t tolerance) {
   int64_t worst = 0;
   for (size_t i = 0; i < run.timeline.size(); ++i)
-    worst = std::max<int64_t>(worst, std::llabs(run.timeline[i].frame - static_cast<int64_t>(i) * row_frames));
+    worst =
+        std::max<int64_t>(worst, std::llabs(run.timeline[i].frame - static_cast<int64_t>(i) * row_frames));
   std::printf("%-10s %zu rows in one pass, %.3f s; largest row-start difference %lld frames\n", player,
               run.timeline.size(), static_cast<double>(run.timeline.size() * row_frames) / kRate,
               static_cast<long long>(worst));
@@ -65,20 +68,22 @@ struct Cue {
   int channel, instrument;
   const char* event;
 };
-const Cue kCues[] = {{25, 32, "light shafts on"}, {25, 33, "orbits open"}, {26, 34, "sun glow"}, {20, 9, "light-shaft pulse"}};
+const Cue kCues[] = {
+    {25, 32, "light shafts on"}, {25, 33, "orbits open"}, {26, 34, "sun glow"}, {20, 9, "light-shaft pulse"}};
 
 // Prints when each cue fires, from the pattern data and the nominal timeline; returns
 // per order position whether the pulse cue plays in it.
 std::vector<bool> report_cues(const std::vector<uint8_t>& file, const std::vector<RowStart>& timeline) {
-  openmpt_module* mod = openmpt_module_create_from_memory2(file.data(), file.size(), nullptr, nullptr, nullptr, nullptr,
-                                                           nullptr, nullptr, nullptr);
+  openmpt_module* mod = openmpt_module_create_from_memory2(file.data(), file.size(), nullptr, nullptr,
+                                                           nullptr, nullptr, nullptr, nullptr, nullptr);
   std::vector<bool> pulsing(static_cast<size_t>(openmpt_module_get_num_orders(mod)), false);
   std::vector<std::vector<double>> times(std::size(kCues));
   for (const RowStart& r : timeline) {
     const int pattern = openmpt_module_get_order_pattern(mod, r.order);
     for (size_t c = 0; c < std::size(kCues); ++c)
       if (openmpt_module_get_pattern_row_channel_command(mod, pattern, r.row, kCues[c].channel,
-                                                         OPENMPT_MODULE_COMMAND_INSTRUMENT) == kCues[c].instrument) {
+                                                         OPENMPT_MODULE_COMMAND_INSTRUMENT) ==
+          kCues[c].instrument) {
         times[c].push_back(static_cast<double>(r.frame) / kRate);
         if (c == 3) pulsing[static_cast<size_t>(r.order)] = true;
       }
@@ -87,7 +92,8 @@ std::vector<bool> report_cues(const std::vector<uint8_t>& file, const std::vecto
   for (size_t c = 0; c < std::size(kCues); ++c) {
     std::printf("cue %-18s (channel %d, instrument %2d): %zu per pass", kCues[c].event, kCues[c].channel,
                 kCues[c].instrument, times[c].size());
-    if (!times[c].empty()) std::printf(", first at %.2f s, last at %.2f s", times[c].front(), times[c].back());
+    if (!times[c].empty())
+      std::printf(", first at %.2f s, last at %.2f s", times[c].front(), times[c].back());
     std::printf("\n");
   }
   return pulsing;
@@ -100,7 +106,8 @@ void write_wav(const char* path, const std::vector<float>& stereo) {
   const uint32_t bytes = static_cast<uint32_t>(stereo.size() * 2);
   out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(2), u32(kRate),
       u32(kRate * 4), u16(4), u16(16), out.write("data", 4), u32(bytes);
-  for (float v : stereo) u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v * 32768.0, -32768.0, 32767.0)))));
+  for (float v : stereo)
+    u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v * 32768.0, -32768.0, 32767.0)))));
 }
 
 }  // namespace
@@ -115,14 +122,16 @@ int main(int argc, char** argv) {
 
   const Calibration cal = calibrate_libopenmpt(kCalibrationAmplitude);
   const double scale = kCalibrationAmplitude * kOurCentreGain / cal.centre_peak;
-  std::printf("scale: libopenmpt x %.4f matches our centred voice; hard-panned voices then differ by %+.2f dB\n",
-              scale, to_db(cal.hard_peak * scale / (kCalibrationAmplitude * kOurHardGain)));
+  std::printf(
+      "scale: libopenmpt x %.4f matches our centred voice; hard-panned voices then differ by %+.2f dB\n",
+      scale, to_db(cal.hard_peak * scale / (kCalibrationAmplitude * kOurHardGain)));
 
   const int chunk = 8;
   PlayerRun mpt = run_libopenmpt(file, chunk);
   const PlayerRun xmp = run_libxmp(file);
   for (const PlayerRun* run : {static_cast<const PlayerRun*>(&mpt), &xmp})
-    for (const std::string& m : run->messages) check(false, std::string(run == &mpt ? "libopenmpt: " : "libxmp: ") + m);
+    for (const std::string& m : run->messages)
+      check(false, std::string(run == &mpt ? "libopenmpt: " : "libxmp: ") + m);
   check(mpt.loaded && xmp.loaded, "a reference player could not load the module");
   compare_timeline("libopenmpt", mpt, row_frames, chunk);
   compare_timeline("libxmp", xmp, row_frames, 0);
@@ -136,17 +145,20 @@ int main(int argc, char** argv) {
     if (r.row != 0) continue;
     size_t end = i + 1;
     while (end < mpt.timeline.size() && mpt.timeline[end].order == r.order) ++end;
-    const size_t last = end < mpt.timeline.size() ? static_cast<size_t>(mpt.timeline[end].frame) : mpt.stereo.size() / 2;
+    const size_t last =
+        end < mpt.timeline.size() ? static_cast<size_t>(mpt.timeline[end].frame) : mpt.stereo.size() / 2;
     const Levels l = measure(mpt.stereo, static_cast<size_t>(r.frame), last);
     const bool beat = static_cast<size_t>(r.order) < pulsing.size() && pulsing[static_cast<size_t>(r.order)];
-    std::printf("%5d %6.2f %10.2f %9.2f  %s\n", r.order, static_cast<double>(r.frame) / kRate, l.peak_db, l.rms_db,
-                beat ? "yes" : "");
+    std::printf("%5d %6.2f %10.2f %9.2f  %s\n", r.order, static_cast<double>(r.frame) / kRate, l.peak_db,
+                l.rms_db, beat ? "yes" : "");
     check(l.peak_db <= -1.0, "order " + std::to_string(r.order) + " peaks above -1 dBFS");
-    if (beat) check(l.rms_db >= -22 && l.rms_db <= -12, "order " + std::to_string(r.order) + " RMS outside -22..-12 dBFS");
+    if (beat)
+      check(l.rms_db >= -22 && l.rms_db <= -12,
+            "order " + std::to_string(r.order) + " RMS outside -22..-12 dBFS");
   }
   const Levels all = measure(mpt.stereo, 0, mpt.stereo.size() / 2);
-  std::printf("whole pass: peak %.2f dBFS, RMS %.2f dBFS, DC %.5f / %.5f, side/mid %.2f\n", all.peak_db, all.rms_db,
-              all.dc[0], all.dc[1], all.side_ratio);
+  std::printf("whole pass: peak %.2f dBFS, RMS %.2f dBFS, DC %.5f / %.5f, side/mid %.2f\n", all.peak_db,
+              all.rms_db, all.dc[0], all.dc[1], all.side_ratio);
   check(std::fabs(all.dc[0]) < 0.001 && std::fabs(all.dc[1]) < 0.001, "DC offset");
   if (argc == 4) write_wav(argv[3], mpt.stereo);
   std::printf(g_failures ? "%d check(s) failed\n" : "all checks passed\n", g_failures);

@@ -10,7 +10,8 @@ double to_db(double amplitude) { return amplitude > 1e-10 ? 20.0 * std::log10(am
 Levels measure(const std::vector<float>& stereo, size_t first, size_t last) {
   double peak = 0, sum_sq = 0, sum[2] = {0, 0}, mid_sq = 0, side_sq = 0;
   for (size_t f = first; f < last; ++f) {
-    const double l = std::clamp<double>(stereo[2 * f], -1.0, 1.0), r = std::clamp<double>(stereo[2 * f + 1], -1.0, 1.0);
+    const double l = std::clamp<double>(stereo[2 * f], -1.0, 1.0),
+                 r = std::clamp<double>(stereo[2 * f + 1], -1.0, 1.0);
     peak = std::max({peak, std::fabs(l), std::fabs(r)});
     sum_sq += l * l + r * r;
     sum[0] += l, sum[1] += r;

@@ -21,8 +21,8 @@ void collect_message(const char* message, void* user) {
 openmpt_module* open_mpt(const std::vector<uint8_t>& file, PlayerRun& run) {
   int error = 0;
   const char* error_message = nullptr;
-  openmpt_module* mod = openmpt_module_create_from_memory2(file.data(), file.size(), collect_message, &run, nullptr,
-                                                           nullptr, &error, &error_message, nullptr);
+  openmpt_module* mod = openmpt_module_create_from_memory2(file.data(), file.size(), collect_message, &run,
+                                                           nullptr, nullptr, &error, &error_message, nullptr);
   if (error_message) {
     run.messages.emplace_back(error_message);
     openmpt_free_string(error_message);
@@ -47,7 +47,8 @@ PlayerRun run_libopenmpt(const std::vector<uint8_t>& file, int chunk) {
   int order = -1, row = -1;
   std::set<std::pair<int, int>> seen;
   for (;;) {
-    const size_t got = openmpt_module_read_interleaved_float_stereo(mod, kRate, static_cast<size_t>(chunk), buffer.data());
+    const size_t got =
+        openmpt_module_read_interleaved_float_stereo(mod, kRate, static_cast<size_t>(chunk), buffer.data());
     if (got == 0) break;
     const int o = openmpt_module_get_current_order(mod), r = openmpt_module_get_current_row(mod);
     if (o != order || r != row) {
@@ -104,7 +105,8 @@ Calibration calibrate_libopenmpt(double amplitude) {
   soundtrack::XmInstrumentData ins;
   ins.has_sample = true;
   for (int i = 0; i < 100; ++i)
-    ins.sample.frames.push_back(static_cast<int16_t>(std::lround(amplitude * 32767 * std::sin(2 * 3.14159265358979 * i / 100))));
+    ins.sample.frames.push_back(
+        static_cast<int16_t>(std::lround(amplitude * 32767 * std::sin(2 * 3.14159265358979 * i / 100))));
   ins.sample.loop_length = 100;
   m.instruments.push_back(ins);
   std::vector<uint8_t> file;
