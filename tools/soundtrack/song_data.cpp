@@ -94,7 +94,7 @@ Section full_band(const char* name, const char* chords, const char* lead) {
   return {.name = name, .chords = chords,
           .kick = {kFour, 52}, .snare = {kBackbeat, 46}, .clap = {kBackbeat, 52},
           .closed_hat = {kHats16, 24}, .open_hat = {kOpenOffbeat, 22},
-          .bass = {kBassOffbeat, 46}, .sub = {kSubBar, 28}, .pad = {kPad, 32}, .arp = {kArp16, 26},
+          .bass = {kBassOffbeat, 46}, .sub = {kSubBar, 28}, .pad = {kPad, 30}, .arp = {kArp16, 26},
           .lead = {lead, 60}};
 }
 
