@@ -44,7 +44,7 @@ PadVoicing voice_chord(const Chord& chord, const PadVoicing& held) {
     PadVoicing v{};
     v[0] = place(chord.root + classes[inv], 52);
     for (size_t k = 1; k < n; ++k) v[k] = v[0] + (classes[(inv + k) % n] - classes[inv] + 12) % 12;
-    if (n == 3) v[3] = v[0] + 12;  // a triad doubles its lowest note on top
+    if (n == 3) v[3] = v[(n - inv) % n] + 12;  // a triad doubles its root an octave up
     std::sort(v.begin(), v.end());
     int cost = 0;
     for (size_t k = 0; k < 4; ++k) cost += held[k] < 0 ? std::abs(v[k] - 57) : std::abs(v[k] - held[k]);
