@@ -93,6 +93,11 @@ XmInstrumentData make_glow() {
            (1.0 + 0.5 * std::sin(2 * kPi * (3.0 + p[0] / 400.0) * t));
     s[i] = static_cast<float>(v * env);
   }
+  // Gentle saturation lowers the peaks of the summed partials, so the glow can stand
+  // out over the band without a higher peak.
+  float peak = 1e-9f;
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  for (float& v : s) v = static_cast<float>(std::tanh(1.6 * v / peak));
   return effect("glow", s, 62);
 }
 
