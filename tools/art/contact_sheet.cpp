@@ -168,7 +168,7 @@ Image contact_sheet(const std::map<std::string, Image>& assets) {
   const Image* faces[kSkyFaceCount];
   for (int i = 0; i < kSkyFaceCount; ++i) faces[i] = &get(("JPG_" + std::to_string(160 + i)).c_str());
   sky_panorama(&sheet, faces, 20, 456, 1200, 600);
-  for (int i = 0; i < kSkyFaceCount; ++i) blit(&sheet, *faces[i], 1240 + (i % 2) * 270, 456 + (i / 2) * 204, 196, 196);
+  for (int i = 0; i < kSkyFaceCount; ++i) blit(&sheet, *faces[i], 1240 + (i % 2) * 206, 456 + (i / 2) * 204, 196, 196);
 
   caption("Sun masks 171, 172 tiled 2 x 2; fire ramp 190", 20, 1080);
   for (int m = 0; m < 2; ++m) {

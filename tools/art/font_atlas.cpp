@@ -79,7 +79,11 @@ Coverage fit_glyph(const stbtt_fontinfo& font, const GlyphCell& cell, float sx, 
   const int room_w = cell.w - kMarginLead - kMarginTrail;
   const int room_h = cell.h - kMarginLead - kMarginTrail;
   float ink = ink_width(font, glyph);
-  if (ink * sx + 2 * kEmbolden > float(room_w)) sx = (float(room_w) - 2 * kEmbolden) / ink;
+  const float fill_sx = (float(room_w) - 2 * kEmbolden) / ink;
+  // The dash cells are made wide: their dashes stretch to fill most of them, or they
+  // would shrink to specks once the text is shown twice as tall.
+  if (cell.code == '-' || cell.code == '_') sx = 0.85f * fill_sx;
+  sx = std::min(sx, fill_sx);
   Coverage c = rasterise(font, glyph, sx, sy);
   while (c.height > room_h) {
     sy *= float(room_h) / float(c.height) - 0.005f;

@@ -26,7 +26,7 @@ Image rocky_brown() {
     float base = 0.5f + 0.55f * fbm3(p.dir * 3.f, 6, 11);
     float relief = 0.7f * crater_relief(craters, p.dir);
     float speck = noise3(p.dir * 60.f, 13);
-    float flecks = 0.16f * smoothstep(0.35f, 0.55f, speck) - 0.14f * smoothstep(0.35f, 0.55f, -speck);
+    float flecks = 0.24f * smoothstep(0.3f, 0.5f, speck) - 0.24f * smoothstep(0.3f, 0.5f, -speck);
     return rock(clamp01(base + relief + flecks));
   });
 }
@@ -169,9 +169,11 @@ Image deep_blue() {
     float u = lon_delta(p.lon, 1.2f) * std::cos(p.lat) / 0.26f;
     float v = (p.lat + 0.35f) / 0.12f;
     colour = mix(colour, hex(0x0e1c52), 0.8f * smoothstep(1.f, 0.6f, std::sqrt(u * u + v * v)));
-    float streak = fbm3(stretch(p.dir, 1.2f, 40.f), 5, 117);
-    float belt = 0.35f + 0.65f * smoothstep(0.2f, 0.6f, std::fabs(std::sin(p.lat * 3.2f + 0.4f)));
-    float white = smoothstep(0.12f, 0.42f, streak) * belt;
+    // Bright clouds stretched along a few belts of latitude.
+    float belt = 0;
+    for (float centre : {-0.62f, -0.2f, 0.28f, 0.66f}) belt = std::max(belt, std::exp(-(p.lat - centre) * (p.lat - centre) / 0.006f));
+    float streak = fbm3(stretch(p.dir, 1.6f, 16.f), 5, 117);
+    float white = smoothstep(0.0f, 0.3f, streak) * belt;
     return mix(colour, hex(0xeef3ff), 0.9f * white);
   });
 }

@@ -17,7 +17,7 @@ Image sun_surface() {
     float flow = fbm3(q + warp * 1.8f, 5, 133);                // large turbulent plumes
     float filaments = ridged3(p.dir * 7.f + warp * 0.8f, 5, 141);  // bright twisting threads
     float grain = noise3(p.dir * 70.f, 149);                    // fine granulation
-    float heat = 0.5f + 0.75f * flow + 0.45f * (filaments - 0.55f) + 0.05f * grain;
+    float heat = 0.56f + 0.8f * flow + 0.45f * (filaments - 0.55f) + 0.05f * grain;
     return fire(clamp01(heat));
   });
 }
