@@ -75,7 +75,7 @@ float ink_width(const stbtt_fontinfo& font, int glyph) {
 // the font's shape would otherwise leave the cell. Returns the coverage in cell
 // coordinates (origin at the cell's top-left corner).
 Coverage fit_glyph(const stbtt_fontinfo& font, const GlyphCell& cell, float sx, float sy) {
-  int glyph = stbtt_FindGlyphIndex(&font, cell.code);
+  int glyph = stbtt_FindGlyphIndex(&font, cell.code);  // present, with ink: checked by the caller
   const int room_w = cell.w - kMarginLead - kMarginTrail;
   const int room_h = cell.h - kMarginLead - kMarginTrail;
   float ink = ink_width(font, glyph);
@@ -160,6 +160,11 @@ Image font_atlas(const std::string& font_path, std::string* error) {
   Image atlas(kAtlasWidth, kAtlasHeight, 4);
   for (const GlyphCell& cell : glyph_table()) {
     if (is_blank_cell(cell.code)) continue;
+    int glyph = stbtt_FindGlyphIndex(&font, cell.code);
+    if (glyph == 0 || ink_width(font, glyph) <= 0) {
+      *error = "font has no glyph for character code " + std::to_string(cell.code) + ": " + font_path;
+      return {};
+    }
     draw_cell(cell, fit_glyph(font, cell, sx, sy), &atlas);
   }
   return atlas;

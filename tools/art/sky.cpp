@@ -60,7 +60,7 @@ Rgb diffuse_light(Vec3f d) {
   float density = smoothstep(-0.02f, 0.5f, cloud);
   float threads = ridged3(d * 3.f + warp, 4, 231);
   float hue = 0.5f + 1.5f * fbm3(d * 0.9f, 3, 241);
-  Gradient palette{{0.f, hex(0x7a2c8c)}, {0.35f, hex(0x2a4aa8)}, {0.65f, hex(0x1c7f8e)}, {1.f, hex(0xa33a58)}};
+  static const Gradient palette{{0.f, hex(0x7a2c8c)}, {0.35f, hex(0x2a4aa8)}, {0.65f, hex(0x1c7f8e)}, {1.f, hex(0xa33a58)}};
   float light = density * density * (0.35f + 0.9f * threads * threads);
   return sky + palette(clamp01(hue)) * (0.42f * light);
 }
