@@ -10,6 +10,7 @@
 #include <string>
 
 #include "catalogue.h"
+#include "image_checks.h"
 #include "platform/resources.h"
 
 namespace {
@@ -58,10 +59,36 @@ TEST(BuiltAssets, AreEmbeddedUnderTheirIdsWithTheBytesOnDisk) {
   }
 }
 
+art::Image decoded(int id) {
+  std::vector<std::uint8_t> bytes;
+  EXPECT_TRUE(
+      art::read_file((res_dir() / ("JPG_" + std::to_string(id) + ".jpg")).string(), &bytes));
+  return art::decode_image(bytes);
+}
+
+TEST(BuiltAssets, CompressionKeepsTheMapsAndTheSkyFreeOfSeams) {
+  for (int id : {145, 146, 147, 148, 149, 150, 151, 152, 153, 154}) {
+    auto seam = art_checks::seam_steps(decoded(id), true);
+    EXPECT_LT(seam.across, 1.5 * seam.inside + 1.0) << "JPG_" << id;
+  }
+  art::Image faces[art::kSkyFaceCount];
+  const art::Image* face_ptrs[art::kSkyFaceCount];
+  for (int f = 0; f < art::kSkyFaceCount; ++f) {
+    faces[f] = decoded(160 + f);
+    face_ptrs[f] = &faces[f];
+  }
+  auto steps = art_checks::cube_edge_steps(face_ptrs);
+  EXPECT_LT(steps.worst_edge, 1.5 * steps.inside) << "inside " << steps.inside;
+}
+
 TEST(BuiltAssets, AGeneratorRunWritesTheSameBytesAgain) {
   TempDir out;
   std::string log;
-  ASSERT_EQ(run(std::string(KELVARON_ART_EXE) + " --font " KELVARON_ART_FONT " --out " + out.path().string(), &log), 0) << log;
+  ASSERT_EQ(run(std::string(KELVARON_ART_EXE) + " --font " KELVARON_ART_FONT " --out " +
+                    out.path().string(),
+                &log),
+            0)
+      << log;
   for (const art::AssetInfo& asset : art::asset_catalogue()) {
     std::vector<std::uint8_t> built, again;
     ASSERT_TRUE(art::read_file((res_dir() / art::asset_file_name(asset)).string(), &built));
@@ -73,14 +100,16 @@ TEST(BuiltAssets, AGeneratorRunWritesTheSameBytesAgain) {
 TEST(BuiltAssets, AnUpToDateBuildDoesNotRegenerateThem) {
   if (std::string(KELVARON_GENERATOR) != "Ninja") GTEST_SKIP() << "dry run needs Ninja";
   std::string log;
-  ASSERT_EQ(run("cmake --build " KELVARON_BUILD_DIR " --target kelvaron_art_images -- -n", &log), 0) << log;
+  ASSERT_EQ(run("cmake --build " KELVARON_BUILD_DIR " --target kelvaron_art_images -- -n", &log), 0)
+      << log;
   EXPECT_NE(log.find("no work to do"), std::string::npos) << log;
 }
 
 TEST(ArtCommandLine, RejectsAnUnknownImageName) {
   TempDir out;
   std::string log;
-  EXPECT_EQ(run(std::string(KELVARON_ART_EXE) + " --out " + out.path().string() + " JPG_999", &log), 2);
+  EXPECT_EQ(run(std::string(KELVARON_ART_EXE) + " --out " + out.path().string() + " JPG_999", &log),
+            2);
   EXPECT_NE(log.find("unknown asset 'JPG_999'"), std::string::npos) << log;
   EXPECT_TRUE(fs::is_empty(out.path()));
 }
@@ -88,7 +117,10 @@ TEST(ArtCommandLine, RejectsAnUnknownImageName) {
 TEST(ArtCommandLine, ReportsAMissingFontAndFails) {
   TempDir out;
   std::string log;
-  EXPECT_EQ(run(std::string(KELVARON_ART_EXE) + " --font /nonexistent.ttf --out " + out.path().string() + " PNG_200", &log), 1);
+  EXPECT_EQ(run(std::string(KELVARON_ART_EXE) + " --font /nonexistent.ttf --out " +
+                    out.path().string() + " PNG_200",
+                &log),
+            1);
   EXPECT_NE(log.find("/nonexistent.ttf"), std::string::npos) << log;
   EXPECT_FALSE(fs::exists(out.path() / "PNG_200.png"));
 }

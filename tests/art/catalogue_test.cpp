@@ -1,10 +1,10 @@
 // The catalogue: every image at its id, size and channel count, and the encoded file
 // decoding back to the same.
+#include "catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "catalogue.h"
 
 namespace {
 
@@ -14,11 +14,13 @@ struct Expected {
 };
 
 const Expected kExpected[] = {
-    {"JPG", 145, 256, 256, 3},   {"JPG", 146, 256, 256, 3},   {"JPG", 147, 640, 640, 3},   {"JPG", 148, 256, 256, 3},
-    {"JPG", 149, 256, 256, 3},   {"JPG", 150, 256, 256, 3},   {"JPG", 151, 256, 256, 3},   {"JPG", 152, 256, 256, 3},
-    {"JPG", 153, 256, 256, 3},   {"JPG", 154, 256, 256, 3},   {"JPG", 160, 1024, 1024, 3}, {"JPG", 161, 1024, 1024, 3},
-    {"JPG", 162, 1024, 1024, 3}, {"JPG", 163, 1024, 1024, 3}, {"JPG", 164, 1024, 1024, 3}, {"JPG", 165, 1024, 1024, 3},
-    {"PNG", 171, 512, 512, 4},   {"PNG", 172, 512, 512, 4},   {"PNG", 190, 256, 20, 3},    {"PNG", 200, 1024, 512, 4},
+    {"JPG", 145, 256, 256, 3},   {"JPG", 146, 256, 256, 3},   {"JPG", 147, 640, 640, 3},
+    {"JPG", 148, 256, 256, 3},   {"JPG", 149, 256, 256, 3},   {"JPG", 150, 256, 256, 3},
+    {"JPG", 151, 256, 256, 3},   {"JPG", 152, 256, 256, 3},   {"JPG", 153, 256, 256, 3},
+    {"JPG", 154, 256, 256, 3},   {"JPG", 160, 1024, 1024, 3}, {"JPG", 161, 1024, 1024, 3},
+    {"JPG", 162, 1024, 1024, 3}, {"JPG", 163, 1024, 1024, 3}, {"JPG", 164, 1024, 1024, 3},
+    {"JPG", 165, 1024, 1024, 3}, {"PNG", 171, 512, 512, 4},   {"PNG", 172, 512, 512, 4},
+    {"PNG", 190, 256, 20, 3},    {"PNG", 200, 1024, 512, 4},
 };
 
 void PrintTo(const Expected& e, std::ostream* os) { *os << e.type << " " << e.id; }
@@ -57,7 +59,10 @@ TEST_P(CatalogueEntry, GeneratesAndEncodesAtItsSizeAndChannelCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, CatalogueEntry, ::testing::ValuesIn(kExpected),
-                         [](const auto& info) { return std::string(info.param.type) + "_" + std::to_string(info.param.id); });
+                         [](const auto& info) {
+                           return std::string(info.param.type) + "_" +
+                                  std::to_string(info.param.id);
+                         });
 
 TEST(Catalogue, ListsExactlyTheTwentyImagesAndNamesThemByTypeAndId) {
   EXPECT_EQ(art::asset_catalogue().size(), std::size(kExpected));

@@ -1,12 +1,13 @@
 // The font atlas against the glyph table: every glyph inside its cell, every
 // printable glyph drawn (white face and dark shadow), blank cells and the rest clear.
+#include "font_atlas.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 
-#include "font_atlas.h"
 #include "glyph_table.h"
 
 namespace {
@@ -112,9 +113,11 @@ TEST_F(FontAtlas, GlyphsShareOneBaselineAndCapHeightWhenLaidOut) {
   // pixel or two, as type does); capitals and ascenders start on the same line, and
   // lower-case letters start lower.
   int base = face_edge(atlas_, 'H', true);
-  for (int code : {'E', 'x', 'n', 'a', '0', '1', 'M', 'z'}) EXPECT_NEAR(face_edge(atlas_, code, true), base, 2) << char(code);
+  for (int code : {'E', 'x', 'n', 'a', '0', '1', 'M', 'z'})
+    EXPECT_NEAR(face_edge(atlas_, code, true), base, 2) << char(code);
   int cap = face_edge(atlas_, 'H', false);
-  for (int code : {'E', 'T', 'b', 'd', '5'}) EXPECT_NEAR(face_edge(atlas_, code, false), cap, 2) << char(code);
+  for (int code : {'E', 'T', 'b', 'd', '5'})
+    EXPECT_NEAR(face_edge(atlas_, code, false), cap, 2) << char(code);
   EXPECT_GT(face_edge(atlas_, 'x', false), cap + 15);
   EXPECT_GT(face_edge(atlas_, 'g', true), base + 10);
 }

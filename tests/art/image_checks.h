@@ -15,7 +15,8 @@ using art::Image;
 // Mean absolute channel difference between texels (x0, y0) and (x1, y1).
 inline double texel_step(const Image& im, int x0, int y0, int x1, int y1) {
   double sum = 0;
-  for (int c = 0; c < std::min(im.channels, 3); ++c) sum += std::abs(int(im.at(x0, y0)[c]) - int(im.at(x1, y1)[c]));
+  for (int c = 0; c < std::min(im.channels, 3); ++c)
+    sum += std::abs(int(im.at(x0, y0)[c]) - int(im.at(x1, y1)[c]));
   return sum / std::min(im.channels, 3);
 }
 
@@ -51,7 +52,8 @@ inline std::array<double, 3> mean_rgb(const Image& im, int y0 = 0, int y1 = -1) 
 // Bilinear colour of a face image at texture coordinates (s, t).
 inline std::array<double, 3> sample_face(const Image& im, float s, float t) {
   double x = s * im.width - 0.5, y = t * im.height - 0.5;
-  int x0 = std::clamp(int(std::floor(x)), 0, im.width - 2), y0 = std::clamp(int(std::floor(y)), 0, im.height - 2);
+  int x0 = std::clamp(int(std::floor(x)), 0, im.width - 2),
+      y0 = std::clamp(int(std::floor(y)), 0, im.height - 2);
   double tx = std::clamp(x - x0, 0.0, 1.0), ty = std::clamp(y - y0, 0.0, 1.0);
   std::array<double, 3> out{};
   for (int c = 0; c < 3; ++c) {
@@ -71,7 +73,8 @@ struct CubeEdgeSteps {
 // show at the same 3D point, as the skybox places them.
 inline CubeEdgeSteps cube_edge_steps(const Image* faces[art::kSkyFaceCount]) {
   CubeEdgeSteps r{0, 0};
-  for (int f = 0; f < art::kSkyFaceCount; ++f) r.inside += seam_steps(*faces[f], true).inside / art::kSkyFaceCount;
+  for (int f = 0; f < art::kSkyFaceCount; ++f)
+    r.inside += seam_steps(*faces[f], true).inside / art::kSkyFaceCount;
   const int kSamples = 2000;
   // An edge: two fixed coordinates at +-1, the third running along it.
   for (int fixed_a = 0; fixed_a < 3; ++fixed_a) {
@@ -95,7 +98,8 @@ inline CubeEdgeSteps cube_edge_steps(const Image* faces[art::kSkyFaceCount]) {
             art::sky_face_coords(into_a, &face_a, &sa, &ta);
             art::sky_face_coords(into_b, &face_b, &sb, &tb);
             auto ca = sample_face(*faces[face_a], sa, ta), cb = sample_face(*faces[face_b], sb, tb);
-            step += (std::abs(ca[0] - cb[0]) + std::abs(ca[1] - cb[1]) + std::abs(ca[2] - cb[2])) / 3;
+            step +=
+                (std::abs(ca[0] - cb[0]) + std::abs(ca[1] - cb[1]) + std::abs(ca[2] - cb[2])) / 3;
           }
           r.worst_edge = std::max(r.worst_edge, step / kSamples);
         }

@@ -29,12 +29,18 @@ TEST(SkyPlacement, ImageCornersLieOnTheCubeAsTheSkyboxDrawsThem) {
     float s, t;
     Vec3f corner;
   } cases[] = {
-      {0, art::kSkyEdgeLo, art::kSkyEdgeLo, {1, 1, -1}},  {0, art::kSkyEdgeHi, art::kSkyEdgeHi, {1, -1, 1}},
-      {1, art::kSkyEdgeLo, art::kSkyEdgeLo, {-1, 1, 1}},  {1, art::kSkyEdgeHi, art::kSkyEdgeHi, {-1, -1, -1}},
-      {2, art::kSkyEdgeLo, art::kSkyEdgeHi, {-1, 1, -1}}, {2, art::kSkyEdgeHi, art::kSkyEdgeLo, {1, 1, 1}},
-      {3, art::kSkyEdgeLo, art::kSkyEdgeLo, {-1, -1, -1}}, {3, art::kSkyEdgeHi, art::kSkyEdgeHi, {1, -1, 1}},
-      {4, art::kSkyEdgeHi, art::kSkyEdgeHi, {1, -1, -1}}, {4, art::kSkyEdgeLo, art::kSkyEdgeLo, {-1, 1, -1}},
-      {5, art::kSkyEdgeHi, art::kSkyEdgeHi, {-1, -1, 1}}, {5, art::kSkyEdgeLo, art::kSkyEdgeLo, {1, 1, 1}},
+      {0, art::kSkyEdgeLo, art::kSkyEdgeLo, {1, 1, -1}},
+      {0, art::kSkyEdgeHi, art::kSkyEdgeHi, {1, -1, 1}},
+      {1, art::kSkyEdgeLo, art::kSkyEdgeLo, {-1, 1, 1}},
+      {1, art::kSkyEdgeHi, art::kSkyEdgeHi, {-1, -1, -1}},
+      {2, art::kSkyEdgeLo, art::kSkyEdgeHi, {-1, 1, -1}},
+      {2, art::kSkyEdgeHi, art::kSkyEdgeLo, {1, 1, 1}},
+      {3, art::kSkyEdgeLo, art::kSkyEdgeLo, {-1, -1, -1}},
+      {3, art::kSkyEdgeHi, art::kSkyEdgeHi, {1, -1, 1}},
+      {4, art::kSkyEdgeHi, art::kSkyEdgeHi, {1, -1, -1}},
+      {4, art::kSkyEdgeLo, art::kSkyEdgeLo, {-1, 1, -1}},
+      {5, art::kSkyEdgeHi, art::kSkyEdgeHi, {-1, -1, 1}},
+      {5, art::kSkyEdgeLo, art::kSkyEdgeLo, {1, 1, 1}},
   };
   for (const Case& c : cases) {
     Vec3f p = art::sky_face_point(c.face, c.s, c.t);
@@ -87,7 +93,8 @@ TEST_F(SkyFaces, JoinWithoutStepsAlongEveryCubeEdge) {
   // the measure above proves nothing.
   art::Image turned = *face(2);
   for (int y = 0; y < turned.height; ++y)
-    for (int x = 0; x < turned.width; ++x) std::copy_n(face(2)->at(y, turned.height - 1 - x), 3, turned.at(x, y));
+    for (int x = 0; x < turned.width; ++x)
+      std::copy_n(face(2)->at(y, turned.height - 1 - x), 3, turned.at(x, y));
   faces[2] = &turned;
   auto wrong = art_checks::cube_edge_steps(faces);
   RecordProperty("turned_face_edge_step", std::to_string(wrong.worst_edge));

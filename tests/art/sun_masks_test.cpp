@@ -1,8 +1,9 @@
 // The sun layer's inputs: the two cloud masks and the fire ramp.
+#include "sun_masks.h"
+
 #include <gtest/gtest.h>
 
 #include "image_checks.h"
-#include "sun_masks.h"
 
 namespace {
 
@@ -45,14 +46,16 @@ TEST_P(CloudMask, TilesWithoutASeam) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SunMasks, CloudMask, ::testing::Values(MaskCase{171, 0.45f}, MaskCase{172, 0.36f}),
+INSTANTIATE_TEST_SUITE_P(SunMasks, CloudMask,
+                         ::testing::Values(MaskCase{171, 0.45f}, MaskCase{172, 0.36f}),
                          [](const auto& info) { return "PNG_" + std::to_string(info.param.id); });
 
 TEST(SeamMeasure, SeesTheSeamOfAnImageThatDoesNotRepeat) {
   // A left-to-right gradient continues smoothly inside but jumps where it repeats.
   art::Image ramp(64, 8, 4);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 64; ++x) ramp.at(x, y)[0] = ramp.at(x, y)[1] = ramp.at(x, y)[2] = std::uint8_t(x * 4);
+    for (int x = 0; x < 64; ++x)
+      ramp.at(x, y)[0] = ramp.at(x, y)[1] = ramp.at(x, y)[2] = std::uint8_t(x * 4);
   auto seam = art_checks::seam_steps(ramp, true);
   EXPECT_GT(seam.across, 10 * seam.inside);
 }
@@ -63,7 +66,8 @@ TEST(FireRamp, RunsFromBlackThroughRedOrangeAndYellowToWhite) {
   ASSERT_EQ(ramp.height, 20);
   ASSERT_EQ(ramp.channels, 3);
   for (int y = 1; y < 20; ++y)
-    for (int x = 0; x < 256; ++x) ASSERT_TRUE(std::equal(ramp.at(x, y), ramp.at(x, y) + 3, ramp.at(x, 0))) << x << "," << y;
+    for (int x = 0; x < 256; ++x)
+      ASSERT_TRUE(std::equal(ramp.at(x, y), ramp.at(x, y) + 3, ramp.at(x, 0))) << x << "," << y;
 
   EXPECT_LE(ramp.at(0, 0)[0] + ramp.at(0, 0)[1] + ramp.at(0, 0)[2], 3);
   EXPECT_GE(std::min({ramp.at(255, 0)[0], ramp.at(255, 0)[1], ramp.at(255, 0)[2]}), 250);
@@ -77,7 +81,8 @@ TEST(FireRamp, RunsFromBlackThroughRedOrangeAndYellowToWhite) {
   EXPECT_LT(first_above(1, 128), first_above(2, 128));
   // A dark red stretch: red clearly present while green and blue are still near zero.
   int dark_red = 0;
-  for (int x = 0; x < 256; ++x) dark_red += ramp.at(x, 0)[0] > 60 && ramp.at(x, 0)[0] < 160 && ramp.at(x, 0)[1] < 20;
+  for (int x = 0; x < 256; ++x)
+    dark_red += ramp.at(x, 0)[0] > 60 && ramp.at(x, 0)[0] < 160 && ramp.at(x, 0)[1] < 20;
   EXPECT_GT(dark_red, 10);
   int previous = -1;
   for (int x = 0; x < 256; ++x) {

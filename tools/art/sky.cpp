@@ -18,12 +18,12 @@ struct FacePlacement {
 };
 
 constexpr FacePlacement kFaces[kSkyFaceCount] = {
-    {{1, 1, -1}, {1, 1, 1}, {1, -1, -1}, 0, 1},      // 160: +x
-    {{-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, 0, -1},   // 161: -x
-    {{-1, 1, 1}, {1, 1, 1}, {-1, 1, -1}, 1, 1},      // 162: +y
-    {{-1, -1, -1}, {1, -1, -1}, {-1, -1, 1}, 1, -1}, // 163: -y
-    {{-1, 1, -1}, {1, 1, -1}, {-1, -1, -1}, 2, -1},  // 164: -z
-    {{1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, 2, 1},       // 165: +z
+    {{1, 1, -1}, {1, 1, 1}, {1, -1, -1}, 0, 1},       // 160: +x
+    {{-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, 0, -1},    // 161: -x
+    {{-1, 1, 1}, {1, 1, 1}, {-1, 1, -1}, 1, 1},       // 162: +y
+    {{-1, -1, -1}, {1, -1, -1}, {-1, -1, 1}, 1, -1},  // 163: -y
+    {{-1, 1, -1}, {1, 1, -1}, {-1, -1, -1}, 2, -1},   // 164: -z
+    {{1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, 2, 1},        // 165: +z
 };
 
 float component(Vec3f v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
@@ -60,15 +60,19 @@ Rgb diffuse_light(Vec3f d) {
   float density = smoothstep(-0.02f, 0.5f, cloud);
   float threads = ridged3(d * 3.f + warp, 4, 231);
   float hue = 0.5f + 1.5f * fbm3(d * 0.9f, 3, 241);
-  static const Gradient palette{{0.f, hex(0x7a2c8c)}, {0.35f, hex(0x2a4aa8)}, {0.65f, hex(0x1c7f8e)}, {1.f, hex(0xa33a58)}};
+  static const Gradient palette{
+      {0.f, hex(0x7a2c8c)}, {0.35f, hex(0x2a4aa8)}, {0.65f, hex(0x1c7f8e)}, {1.f, hex(0xa33a58)}};
   float light = density * density * (0.35f + 0.9f * threads * threads);
   return sky + palette(clamp01(hue)) * (0.42f * light);
 }
 
 std::vector<Star> make_stars() {
   Random random(0x5ca1ab1e);
-  const Gradient tint{{0.f, hex(0xa9c4ff)}, {0.35f, hex(0xe8eeff)}, {0.6f, hex(0xfff4e0)},
-                      {0.85f, hex(0xffd9a0)}, {1.f, hex(0xffb27a)}};
+  const Gradient tint{{0.f, hex(0xa9c4ff)},
+                      {0.35f, hex(0xe8eeff)},
+                      {0.6f, hex(0xfff4e0)},
+                      {0.85f, hex(0xffd9a0)},
+                      {1.f, hex(0xffb27a)}};
   std::vector<Star> stars;
   const int kStars = 26000;
   while (int(stars.size()) < kStars) {
@@ -95,7 +99,8 @@ std::vector<Rgb> diffuse_face(int face) {
   std::vector<Rgb> field(std::size_t(kFieldSize) * kFieldSize);
   for (int y = 0; y < kFieldSize; ++y) {
     for (int x = 0; x < kFieldSize; ++x) {
-      Vec3f d = normalize(sky_face_point(face, (float(x) + 0.5f) / kFieldSize, (float(y) + 0.5f) / kFieldSize));
+      Vec3f d = normalize(
+          sky_face_point(face, (float(x) + 0.5f) / kFieldSize, (float(y) + 0.5f) / kFieldSize));
       field[std::size_t(y) * kFieldSize + x] = diffuse_light(d);
     }
   }
@@ -110,7 +115,8 @@ std::vector<Rgb> diffuse_face(int face) {
       float tx = fx - float(x0);
       const Rgb* row0 = &field[std::size_t(y0) * kFieldSize + x0];
       const Rgb* row1 = row0 + kFieldSize;
-      out[std::size_t(y) * kSkyFaceSize + x] = mix(mix(row0[0], row0[1], tx), mix(row1[0], row1[1], tx), ty);
+      out[std::size_t(y) * kSkyFaceSize + x] =
+          mix(mix(row0[0], row0[1], tx), mix(row1[0], row1[1], tx), ty);
     }
   }
   return out;
@@ -186,7 +192,8 @@ Image sky_face(int face) {
   for (std::size_t i = 0; i < light.size(); ++i) {
     const Rgb& c = light[i];
     // A soft shoulder keeps bright star cores from clipping into flat discs.
-    store_rgb(&image.pixels[i * 3], {1.f - std::exp(-1.2f * c.r), 1.f - std::exp(-1.2f * c.g), 1.f - std::exp(-1.2f * c.b)});
+    store_rgb(&image.pixels[i * 3], {1.f - std::exp(-1.2f * c.r), 1.f - std::exp(-1.2f * c.g),
+                                     1.f - std::exp(-1.2f * c.b)});
   }
   return image;
 }
