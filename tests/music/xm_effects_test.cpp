@@ -218,6 +218,20 @@ TEST(XmEffects, PortamentoUpStopsAt56AndDownHasNoLimit) {
   EXPECT_EQ(t.channel(0).period, 56 + 5 * 255 * 4);
 }
 
+TEST(XmEffects, EndlessSlidesStayInRange) {
+  TestSong t(2, {2});
+  t.add_instrument();
+  t.set(0, 0, 0, note(kC4, 1, 0, kXmPortamentoDown, 0xFF));
+  t.set(0, 1, 0, fx(kXmPortamentoDown, 0xFF));
+  t.set(0, 1, 1, fx(kXmPatternBreak, 0x01));  // row 1 for ever
+  t.song().default_tempo = 31;
+  t.start();
+  t.ticks(20000);
+  EXPECT_EQ(t.channel(0).period, 1 << 24);
+  EXPECT_EQ(t.voice(0).increment_fraction,
+            static_cast<uint32_t>((static_cast<uint64_t>(100) << 32) / 44100));
+}
+
 TEST(XmEffects, GlobalVolumeAndItsSlide) {
   TestSong t(1, {4});
   t.add_instrument();

@@ -217,6 +217,40 @@ TEST(XmLoader, TruncatedCellsStayEmpty) {
   for (size_t i = 1; i < 8; ++i) EXPECT_EQ(song->patterns[0].cells[i].note, 0);
 }
 
+TEST(XmLoader, ZeroRowPatternIsSixtyFourEmptyRows) {
+  XmFile f(2, {0}, 1, 0);
+  f.pattern(0, {});
+  SongPtr song = load(f);
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(song->patterns[0].rows, 64);
+  EXPECT_EQ(song->patterns[0].cells.size(), 128u);
+}
+
+TEST(XmLoader, EnvelopesAreKeptInsideTheirPoints) {
+  XmFile f(1, {0}, 1, 1);
+  f.pattern(1, {0x80});
+  size_t start = f.bytes.size();
+  SampleFile s;
+  f.instrument({s});
+  uint8_t* ins = f.bytes.data() + start;
+  ins[129 + 2] = 200;  // first volume point's y
+  ins[225] = 30;       // volume points: more than 12
+  ins[226] = 1;        // panning points: too few
+  ins[227] = 12;       // volume sustain beyond the points
+  ins[228] = 2, ins[229] = 5;  // volume loop 2..5
+  ins[233] = kXmEnvelopeOn | kXmEnvelopeSustain | kXmEnvelopeLoop;
+  ins[234] = kXmEnvelopeOn;
+  ins[239] = 0x34, ins[240] = 0x12;  // fadeout 0x1234
+  SongPtr song = load(f);
+  ASSERT_NE(song, nullptr);
+  const XmInstrument& i = song->instruments[0];
+  EXPECT_EQ(i.volume_envelope.count, 12);
+  EXPECT_EQ(i.volume_envelope.points[0].y, 64);
+  EXPECT_EQ(i.volume_envelope.type, kXmEnvelopeOn | kXmEnvelopeLoop);
+  EXPECT_EQ(i.panning_envelope.type, 0);
+  EXPECT_EQ(i.fadeout, 0x2468);
+}
+
 TEST(XmLoader, HeaderFieldsAreKept) {
   XmFile f(3, {0, 0, 0}, 1, 0, 5, 140);
   f.bytes[66] = 7;  // restart position beyond the song: played as 0
