@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "music/xm_effects.h"
+#include "music/xm_timeline.h"
 #include "xm_test_song.h"
 
 namespace {
@@ -153,6 +154,30 @@ TEST(XmFlow, SpeedZeroMakesEveryTickARowTick) {
     EXPECT_EQ(p.state.row, i % 4);
     EXPECT_EQ(p.state.tick, 0);
   }
+}
+
+TEST(XmTimeline, OnePassEndsWhenAnOrderIsEnteredAgain) {
+  TestSong t(1, {2, 3, 2});
+  t.set(0, 1, 0, fx(kXmExtended, 0x61));  // a loop stays in its order
+  t.set(2, 1, 0, fx(kXmPositionJump, 1));
+  t.song().default_bpm = 126;
+  std::vector<XmRowStart> rows;
+  xm_row_timeline(&t.song(), -1, [&](const XmRowStart& r) { rows.push_back(r); });
+  std::vector<Position> got;
+  for (const XmRowStart& r : rows) got.emplace_back(r.order, r.row);
+  EXPECT_EQ(got, (std::vector<Position>{{0, 0}, {0, 1}, {0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2},
+                                        {2, 0}, {2, 1}}));
+  // 126 BPM: 874 frames a tick, 6 ticks a row.
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].frame, static_cast<int64_t>(i) * 6 * 874);
+}
+
+TEST(XmTimeline, SecondsBoundTheRowStarts) {
+  TestSong t(1, {4});
+  std::vector<XmRowStart> rows;
+  xm_row_timeline(&t.song(), 5292 * 3 + 1, [&](const XmRowStart& r) { rows.push_back(r); });
+  ASSERT_EQ(rows.size(), 4u);  // 0, 5292, 10584, 15876
+  EXPECT_EQ(rows.back().frame, 15876);
+  EXPECT_EQ(rows.back().pattern, 0);
 }
 
 }  // namespace
