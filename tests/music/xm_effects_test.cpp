@@ -270,4 +270,102 @@ TEST(XmEffects, EnvelopePosition) {
   EXPECT_EQ(t.channel(0).volume_envelope.finished, 1);
 }
 
+TEST(XmVolumeColumn, TickZeroAndLaterTicks) {
+  struct Case {
+    uint8_t v;
+    int volume0, panning0;  // after tick 0
+    int volume1, panning1;  // after one later tick
+  };
+  // From volume 40, panning 100.
+  const Case cases[] = {
+      {0x10, 0, 100, 0, 100},   {0x50, 64, 100, 64, 100}, {0x55, 40, 100, 40, 100},
+      {0x63, 37, 100, 34, 100}, {0x7F, 55, 100, 64, 100}, {0x83, 37, 100, 37, 100},
+      {0x9F, 55, 100, 55, 100}, {0xC3, 40, 48, 40, 48},   {0xD5, 40, 95, 40, 90},
+      {0xE5, 40, 105, 40, 110}, {0x05, 40, 100, 40, 100},
+  };
+  for (const Case& c : cases) {
+    XmChannel ch{};
+    ch.volume = 40;
+    ch.panning = 100;
+    xm_volume_column(&ch, c.v);
+    EXPECT_EQ(ch.volume, c.volume0) << std::hex << int(c.v);
+    EXPECT_EQ(ch.panning, c.panning0) << std::hex << int(c.v);
+    xm_volume_column_tick(&ch, c.v);
+    EXPECT_EQ(ch.volume, c.volume1) << std::hex << int(c.v);
+    EXPECT_EQ(ch.panning, c.panning1) << std::hex << int(c.v);
+  }
+}
+
+TEST(XmVolumeColumn, VibratoAndTonePortamento) {
+  XmChannel ch{};
+  xm_volume_column(&ch, 0xA7);
+  xm_volume_column(&ch, 0xBF);
+  EXPECT_EQ(ch.vibrato_speed, 7);
+  EXPECT_EQ(ch.vibrato_depth, 15);
+  EXPECT_EQ(ch.period_offset, 0) << "tick 0 sets the depth only";
+  ch.vibrato_position = 16;
+  xm_volume_column_tick(&ch, 0xBF);
+  EXPECT_EQ(ch.period_offset, -116);
+  EXPECT_EQ(ch.vibrato_position, 16 + 7);
+
+  ch.note_period = 4000;
+  ch.period = 4300;
+  ch.update = kXmUpdateTrigger;
+  xm_volume_column(&ch, 0xF2);
+  EXPECT_EQ(ch.portamento_speed, 32);
+  EXPECT_EQ(ch.portamento_target, 4000);
+  EXPECT_EQ(ch.update & kXmUpdateTrigger, 0);
+  xm_volume_column_tick(&ch, 0xF2);
+  EXPECT_EQ(ch.period, 4300 - 128);
+}
+
+// Which effects share a parameter memory: the second row's zero parameter reuses what
+// the first row set.
+TEST(XmEffects, EffectMemories) {
+  struct Case {
+    const char* name;
+    XmNote first, second;
+    int period_change;  // over the second row's five later ticks
+    int volume_change;
+  };
+  const Case cases[] = {
+      {"A and 6 share the volume slide", fx(kXmVolumeSlide, 0x02), fx(kXmVibratoVolumeSlide, 0), 0, -10},
+      {"A and 5 share the volume slide", fx(kXmVolumeSlide, 0x02), fx(kXmTonePortamentoVolumeSlide, 0), 0, -10},
+      {"1 and 2 have their own memories", fx(kXmPortamentoUp, 0x01), fx(kXmPortamentoDown, 0), 0, 0},
+      {"2 remembers", fx(kXmPortamentoDown, 0x01), fx(kXmPortamentoDown, 0), 5 * 4, 0},
+      {"E1 and E2 have their own memories", fx(kXmExtended, 0x12), fx(kXmExtended, 0x20), 0, 0},
+      {"E2 remembers", fx(kXmExtended, 0x22), fx(kXmExtended, 0x20), 2 * 4, 0},
+      {"X2 remembers", fx(kXmExtraFinePortamento, 0x23), fx(kXmExtraFinePortamento, 0x20), 3, 0},
+      {"EA and EB share", fx(kXmExtended, 0xA3), fx(kXmExtended, 0xB0), 0, -3},
+  };
+  for (const Case& c : cases) {
+    TestSong t(1, {4});
+    t.add_instrument(SampleSpec{.volume = 32});
+    t.set(0, 0, 0, note(kC4, 1));
+    t.set(0, 1, 0, c.first);
+    t.set(0, 2, 0, c.second);
+    t.start();
+    t.ticks(12);
+    int period = t.channel(0).period, volume = t.channel(0).volume;
+    t.ticks(6);
+    EXPECT_EQ(t.channel(0).period - period, c.period_change) << c.name;
+    EXPECT_EQ(t.channel(0).volume - volume, c.volume_change) << c.name;
+  }
+}
+
+TEST(XmEffects, PanningEffects) {
+  TestSong t(1, {4});
+  t.add_instrument(SampleSpec{.panning = 128});
+  t.set(0, 0, 0, note(kC4, 1, 0, kXmSetPanning, 0xF0));
+  t.set(0, 1, 0, fx(kXmPanningSlide, 0x04));
+  t.set(0, 2, 0, fx(kXmExtended, 0x83));
+  t.start();
+  t.ticks(1);
+  EXPECT_EQ(t.voice(0).panning, 0xF0);
+  t.ticks(11);
+  EXPECT_EQ(t.channel(0).panning, 0xF0 - 5 * 4);
+  t.ticks(1);
+  EXPECT_EQ(t.voice(0).panning, 3 * 16);
+}
+
 }  // namespace
