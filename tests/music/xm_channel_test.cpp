@@ -25,6 +25,26 @@ TEST(XmChannelNotes, PeriodsAndFrequencies) {
   EXPECT_EQ(xm_amiga_period(48, -128), 1712 + (xm_amiga_period(47, 0) - 1712));
 }
 
+uint32_t fraction_of(uint64_t hz) { return static_cast<uint32_t>((hz % 44100 << 32) / 44100); }
+
+TEST(XmChannelNotes, FrequencyTables) {
+  for (bool linear : {true, false}) {
+    TestSong t(1, {4});
+    t.song().flags = linear ? kXmLinearFrequencies : 0;
+    t.add_instrument();
+    t.set(0, 0, 0, note(kC4, 1));
+    t.set(0, 1, 0, note(kC4 + 12 * 3, 1));
+    t.start();
+    t.ticks(1);
+    EXPECT_EQ(t.channel(0).period, linear ? 4608 : 1712);
+    // 8363 Hz with the linear table, 14317056 / 1712 = 8362 Hz with the Amiga table.
+    EXPECT_EQ(t.voice(0).increment_fraction, fraction_of(linear ? 8363 : 8362));
+    t.ticks(6);
+    EXPECT_EQ(t.voice(0).increment, 1) << "three octaves up: 66904 Hz";
+    EXPECT_EQ(t.voice(0).increment_fraction, fraction_of(linear ? 8363 * 8 : 14317056 / 214));
+  }
+}
+
 TEST(XmChannelNotes, KeyOffWithoutEnvelopeSilencesAtOnce) {
   TestSong t(1, {4});
   t.add_instrument();
