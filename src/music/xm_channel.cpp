@@ -56,18 +56,20 @@ int32_t combined_volume(const XmChannel& ch, int32_t global_volume) {
   return static_cast<int32_t>(std::clamp(d, -1.0e6f, 1.0e6f));
 }
 
+// Panning runs from 0 (left) to 255 (right), as modules are written: the left
+// (first) channel of a frame gets (255 - panning) / 255 of the volume.
 void set_volume(XmVoice& v, int32_t volume) {
   v.volume = volume;
-  v.left_target = volume * v.panning / 255;
-  v.right_target = volume * (255 - v.panning) / 255;
+  v.left_target = volume * (255 - v.panning) / 255;
+  v.right_target = volume * v.panning / 255;
 }
 
 void set_panning(XmVoice& v, const XmChannel& ch) {
   int32_t range = (128 - std::abs(ch.panning - 128)) / 32;
   int32_t p = std::clamp((ch.panning_envelope.output - 32) * range + ch.panning, 0, 255);
   v.panning = p;
-  v.left_target = v.volume * p / 255;
-  v.right_target = (255 - p) * v.volume / 255;
+  v.left_target = (255 - p) * v.volume / 255;
+  v.right_target = v.volume * p / 255;
 }
 
 // The period offset raises the pitch with the linear table and lowers it with the Amiga

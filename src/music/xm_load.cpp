@@ -8,6 +8,7 @@
 
 #include "music/xm_file_io.h"
 #include "music/xm_load_internal.h"
+#include "music/xm_output.h"
 
 namespace {
 
@@ -147,7 +148,9 @@ XmSong* xm_load(intptr_t name, std::string* reason) {
 }
 
 void xm_free(XmSong* song) {
-  // Playback is stopped by the output stage before a song is released.
+  if (song == nullptr) return;
+  // The audio thread must not mix a song that is gone.
+  if (xm_is_playing(song)) xm_stop(song);
   delete song;
 }
 
@@ -155,7 +158,6 @@ XmSong* xm_play_resource(int resource_id) {
   xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
                  res_stream_tell);
   XmSong* song = xm_load(resource_id);
-  // PLAYBACK SEAM: the output stage starts the song here (xm_play(song)); until it
-  // exists the song is only loaded. xm_play does nothing for none.
+  xm_play(song);  // does nothing for none
   return song;
 }

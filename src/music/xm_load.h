@@ -10,10 +10,10 @@
 // given) then receives a one-line explanation.
 XmSong* xm_load(intptr_t name, std::string* reason = nullptr);
 
-// Releases a song with all its patterns, instruments and samples. Playback of the song
-// must have been stopped (the output stage does that before calling here).
+// Releases a song with all its patterns, instruments and samples, stopping its playback
+// first if it is the song playing.
 void xm_free(XmSong* song);
 
-// Installs the resource-backed operations, loads "XMAUDIO" resource `resource_id` and
-// returns the song (none if it does not load).
+// Installs the resource-backed operations, loads "XMAUDIO" resource `resource_id`,
+// starts playing it (xm_play) and returns the song (none if it does not load).
 XmSong* xm_play_resource(int resource_id);

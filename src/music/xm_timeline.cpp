@@ -4,7 +4,7 @@
 
 #include "music/xm_player.h"
 
-void xm_row_timeline(XmSong* song, int64_t max_frames,
+int64_t xm_row_timeline(XmSong* song, int64_t max_frames,
                      const std::function<void(const XmRowStart&)>& visit) {
   auto player = std::make_unique<XmPlayer>();
   xm_player_start(player.get(), song);
@@ -24,4 +24,5 @@ void xm_row_timeline(XmSong* song, int64_t max_frames,
     }
     frame += s.samples_per_tick;
   }
+  return frame;
 }

@@ -19,6 +19,7 @@ inline constexpr int64_t kXmPassLimitSeconds = 3600;
 
 // Calls `visit` for every row start, from the start of the song, until the end of one
 // pass (max_frames < 0) or while the row starts before frame `max_frames`. The song's
-// E5 finetune writes happen as in playback.
-void xm_row_timeline(XmSong* song, int64_t max_frames,
+// E5 finetune writes happen as in playback. Returns the frame at which it stopped: for
+// one pass, the pass's length in frames.
+int64_t xm_row_timeline(XmSong* song, int64_t max_frames,
                      const std::function<void(const XmRowStart&)>& visit);

@@ -7,3 +7,12 @@
 int xm_info_command(const XmSong& song);
 // seconds < 0: one pass of the song.
 int xm_rows_command(XmSong* song, double seconds);
+// Mixes the song into a 16-bit stereo 44100 Hz WAV file (seconds < 0: one pass).
+int xm_render_command(XmSong* song, const std::string& out_path, double seconds);
+// Plays the song through the audio device (seconds < 0: one pass).
+int xm_play_command(XmSong* song, double seconds);
+
+// Frames to render or play: `seconds` of them, or one pass of the song when seconds < 0,
+// at most kXmDefaultMaxSeconds long.
+inline constexpr int64_t kXmDefaultMaxSeconds = 600;
+int64_t xm_duration_frames(XmSong* song, double seconds);

@@ -1,0 +1,47 @@
+// The block filler: ticks fall on exact frames of the output stream, wherever the block
+// boundaries lie, because the frames left in the current tick carry from block to block.
+#include <algorithm>  // std::min, std::fill
+#include <cstring>    // memset
+
+#include "music/xm_mixer.h"
+
+namespace {
+
+uint16_t pack(int32_t order, int32_t row) {
+  return static_cast<uint16_t>((static_cast<uint8_t>(order) << 8) | static_cast<uint8_t>(row));
+}
+
+}  // namespace
+
+void xm_ring_start(XmBlockRing* ring, XmSong* song) {
+  xm_player_start(&ring->player, song);
+  std::memset(ring->pcm, 0, sizeof ring->pcm);
+  for (auto& p : ring->positions) p.store(0, std::memory_order_relaxed);
+  ring->mix_index = 0;
+}
+
+void xm_fill_block(XmBlockRing* ring) {
+  XmPlayer& p = ring->player;
+  std::fill(std::begin(ring->mix), std::end(ring->mix), 0.0f);
+  int32_t done = 0;
+  int32_t left = p.state.samples_left;
+  while (done < kXmBlockFrames) {
+    if (left <= 0) {
+      xm_tick(&p);
+      left = std::max(1, p.state.samples_per_tick);  // read after the tick: F applies at once
+    }
+    int32_t n = std::min(left, kXmBlockFrames - done);
+    xm_mix(&p, ring->mix + 2 * done, n);
+    done += n;
+    left -= n;
+  }
+  ring->positions[ring->mix_index].store(pack(p.state.order, p.state.row), std::memory_order_release);
+  p.state.samples_left = left;
+  xm_float_to_pcm16(ring->pcm + 2 * ring->mix_index * kXmBlockFrames, ring->mix, kXmBlockFrames);
+  ring->mix_index = (ring->mix_index + 1) % kXmRingBlocks;
+}
+
+XmBlockPosition xm_block_position(const XmBlockRing& ring, int32_t block) {
+  uint16_t v = ring.positions[block].load(std::memory_order_acquire);
+  return {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v & 0xFF)};
+}

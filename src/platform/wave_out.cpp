@@ -1,0 +1,87 @@
+// Sink selection and the calls every caller goes through.
+#include "platform/wave_out.h"
+
+#include <mutex>
+
+#include "platform/wave_out_offline.h"
+
+namespace {
+
+enum class Sink { Device, Silent, Offline, Custom };
+
+// The selection is made before playback starts, from the thread that starts it; the
+// mutex only keeps a stray call from another thread well defined.
+std::mutex g_mutex;
+Sink g_sink = Sink::Device;
+const WaveOutBackend* g_custom = nullptr;
+
+bool open_with(WaveOut* out, const WaveOutBackend* backend, const WaveFormat& format) {
+  void* device = backend->open(format);
+  if (device == nullptr) return false;
+  out->backend = backend;
+  out->device = device;
+  return true;
+}
+
+}  // namespace
+
+void wave_out_use_device() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_sink = Sink::Device;
+}
+
+void wave_out_use_silent() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_sink = Sink::Silent;
+}
+
+void wave_out_use_offline(const std::filesystem::path& wav_file) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_sink = Sink::Offline;
+  wave_out_offline_set_file(wav_file);
+}
+
+void wave_out_use_backend(const WaveOutBackend* backend) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_sink = Sink::Custom;
+  g_custom = backend;
+}
+
+bool wave_out_open(WaveOut* out, const WaveFormat& format) {
+  *out = WaveOut{};
+  std::lock_guard<std::mutex> lock(g_mutex);
+  switch (g_sink) {
+    case Sink::Device:
+      // No sound card is no reason to stop the music's clock: fall back to silence.
+      return open_with(out, wave_out_sdl_backend(), format) ||
+             open_with(out, wave_out_silent_backend(), format);
+    case Sink::Silent:
+      return open_with(out, wave_out_silent_backend(), format);
+    case Sink::Offline:
+      return open_with(out, wave_out_offline_backend(), format);
+    case Sink::Custom:
+      return g_custom != nullptr && open_with(out, g_custom, format);
+  }
+  return false;
+}
+
+void wave_out_start(WaveOut* out, const void* ring, uint32_t bytes) {
+  if (out->device != nullptr) out->backend->start(out->device, ring, bytes);
+}
+
+uint64_t wave_out_position(WaveOut* out) {
+  return out->device != nullptr ? out->backend->position(out->device) : 0;
+}
+
+void wave_out_reset(WaveOut* out) {
+  if (out->device != nullptr) out->backend->reset(out->device);
+}
+
+void wave_out_close(WaveOut* out) {
+  if (out->device != nullptr) out->backend->close(out->device);
+  *out = WaveOut{};
+}
+
+const char* wave_out_name(const WaveOut* out) {
+  return out->device != nullptr ? out->backend->name : "closed";
+}

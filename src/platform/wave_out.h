@@ -1,0 +1,63 @@
+// The wave-out device: plays one looping PCM buffer and tells how many bytes of it it has
+// played so far, as a 64-bit count that never wraps.
+//
+// Three sinks stand behind the one contract, chosen at run time:
+//   device   the default audio device (SDL); when none opens, the silent sink instead,
+//            so that the music timeline, and everything that follows it, still runs;
+//   silent   consumes the buffer in real time and plays nothing;
+//   offline  advances with the demo clock (virtual during capture) and writes what it
+//            "plays" to a WAV file.
+// Tests may install a backend of their own.
+//
+// Threads: open, start, reset and close come from the thread that starts and stops the
+// music; position from the audio thread while the device plays. The caller keeps the
+// buffer alive and unmoved from start until reset or close.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+
+struct WaveFormat {
+  int32_t rate = 44100;  // frames per second
+  int32_t channels = 2;
+  int32_t bits = 16;  // per sample
+};
+
+inline int32_t wave_block_align(const WaveFormat& f) { return f.channels * f.bits / 8; }
+
+// A backend: the five operations on its own device record.
+struct WaveOutBackend {
+  const char* name;
+  void* (*open)(const WaveFormat& format);  // the device, or null when it cannot open
+  // Starts playing `bytes` bytes at `ring` from their start, looping until reset.
+  void (*start)(void* device, const void* ring, uint32_t bytes);
+  uint64_t (*position)(void* device);  // bytes played since start
+  void (*reset)(void* device);         // stops playback; the position goes back to 0
+  void (*close)(void* device);         // releases the device (resets it first)
+};
+
+struct WaveOut {
+  const WaveOutBackend* backend = nullptr;
+  void* device = nullptr;
+};
+
+// Which sink the next wave_out_open uses. The choice is process-wide.
+void wave_out_use_device();                              // the default
+void wave_out_use_silent();
+void wave_out_use_offline(const std::filesystem::path& wav_file);
+void wave_out_use_backend(const WaveOutBackend* backend);  // tests
+
+// Opens the chosen sink. False (and `out` left closed) when nothing opens.
+bool wave_out_open(WaveOut* out, const WaveFormat& format);
+void wave_out_start(WaveOut* out, const void* ring, uint32_t bytes);
+uint64_t wave_out_position(WaveOut* out);
+void wave_out_reset(WaveOut* out);
+// Closes an open device; does nothing for a closed one.
+void wave_out_close(WaveOut* out);
+// "device", "silent", "offline", ... or "closed".
+const char* wave_out_name(const WaveOut* out);
+
+// The backends themselves.
+const WaveOutBackend* wave_out_sdl_backend();
+const WaveOutBackend* wave_out_silent_backend();
+// The offline sink writes to the file named by wave_out_use_offline.
+const WaveOutBackend* wave_out_offline_backend();

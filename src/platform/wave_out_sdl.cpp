@@ -1,0 +1,97 @@
+// The audio device through SDL: SDL's callback copies the looping buffer out at its read
+// cursor and counts the bytes it has taken. The buffer is handed over under the device
+// lock, so the callback never sees a half-set buffer.
+#include <SDL.h>
+
+#include <atomic>
+#include <cstring>  // memcpy, memset
+
+#include "platform/wave_out.h"
+
+namespace {
+
+constexpr Uint16 kCallbackFrames = 1024;
+
+struct SdlDevice {
+  SDL_AudioDeviceID id = 0;
+  const unsigned char* ring = nullptr;  // set and cleared under the device lock
+  uint32_t ring_bytes = 0;
+  std::atomic<uint64_t> played{0};
+};
+
+void SDLCALL fill(void* user, Uint8* stream, int len) {
+  auto* d = static_cast<SdlDevice*>(user);
+  if (d->ring == nullptr || d->ring_bytes == 0) {
+    std::memset(stream, 0, static_cast<size_t>(len));
+    return;
+  }
+  uint64_t played = d->played.load(std::memory_order_relaxed);
+  int done = 0;
+  while (done < len) {
+    uint32_t offset = static_cast<uint32_t>((played + static_cast<uint64_t>(done)) % d->ring_bytes);
+    int n = static_cast<int>(d->ring_bytes - offset);
+    if (n > len - done) n = len - done;
+    std::memcpy(stream + done, d->ring + offset, static_cast<size_t>(n));
+    done += n;
+  }
+  d->played.store(played + static_cast<uint64_t>(len), std::memory_order_release);
+}
+
+void* sdl_open(const WaveFormat& format) {
+  if (format.bits != 16 || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  auto* d = new SdlDevice{};
+  SDL_AudioSpec want{};
+  want.freq = format.rate;
+  want.format = AUDIO_S16SYS;
+  want.channels = static_cast<Uint8>(format.channels);
+  want.samples = kCallbackFrames;
+  want.callback = fill;
+  want.userdata = d;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the device wants.
+  d->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (d->id == 0) {
+    delete d;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  return d;
+}
+
+void sdl_start(void* device, const void* ring, uint32_t bytes) {
+  auto* d = static_cast<SdlDevice*>(device);
+  SDL_LockAudioDevice(d->id);
+  d->ring = static_cast<const unsigned char*>(ring);
+  d->ring_bytes = bytes;
+  d->played.store(0, std::memory_order_release);
+  SDL_UnlockAudioDevice(d->id);
+  SDL_PauseAudioDevice(d->id, 0);
+}
+
+uint64_t sdl_position(void* device) {
+  return static_cast<SdlDevice*>(device)->played.load(std::memory_order_acquire);
+}
+
+void sdl_reset(void* device) {
+  auto* d = static_cast<SdlDevice*>(device);
+  SDL_PauseAudioDevice(d->id, 1);
+  SDL_LockAudioDevice(d->id);
+  d->ring = nullptr;
+  d->ring_bytes = 0;
+  d->played.store(0, std::memory_order_release);
+  SDL_UnlockAudioDevice(d->id);
+}
+
+void sdl_close(void* device) {
+  auto* d = static_cast<SdlDevice*>(device);
+  sdl_reset(d);
+  SDL_CloseAudioDevice(d->id);
+  delete d;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const WaveOutBackend kSdl{"device", sdl_open, sdl_start, sdl_position, sdl_reset, sdl_close};
+
+}  // namespace
+
+const WaveOutBackend* wave_out_sdl_backend() { return &kSdl; }
