@@ -1,0 +1,180 @@
+// Playback through the wave-out contract: the audio thread refills the ring behind the
+// play cursor and the queries report the block being heard, about two seconds behind
+// the mixing. The offline sink on the virtual clock plays the part of the device, so
+// every position is known in advance; a reference ring mixed on this thread says what
+// each block must hold.
+#include <gtest/gtest.h>
+#include <unistd.h>  // getpid
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "music/xm_file_io.h"
+#include "music/xm_load.h"
+#include "music/xm_mixer.h"
+#include "music/xm_output.h"
+#include "platform/clock.h"
+#include "platform/wave_out.h"
+#include "xm_test_song.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kClockStart = 5000;
+
+// Two 16-row patterns at speed 2: the row changes every 2 ticks (40 ms).
+struct BusySong {
+  TestSong t{1, {16, 16}};
+  BusySong() {
+    t.song().default_tempo = 2;
+    XmInstrument& ins = t.add_instrument(SampleSpec{.length = 2000, .loop_start = 0, .loop_length = 2000});
+    for (uint32_t i = 0; i < 2000; ++i)
+      ins.sample_store[0].data[i] = static_cast<int16_t>(12000 * std::sin(i * 0.05));
+    ins.sample_store[0].data[2000] = ins.sample_store[0].data[0];
+    for (int p = 0; p < 2; ++p)
+      for (int r = 0; r < 16; r += 4) t.set(p, r, 0, note(static_cast<uint8_t>(40 + r + p), 1));
+  }
+  XmSong* song() { return &t.song(); }
+};
+
+// What the device must play and what the queries must say, block by block of the stream.
+struct Reference {
+  std::vector<XmBlockPosition> positions;
+  std::vector<int16_t> pcm;
+  Reference(XmSong* song, int blocks) {
+    auto ring = std::make_unique<XmBlockRing>();
+    xm_ring_start(ring.get(), song);
+    for (int b = 0; b < blocks; ++b) {
+      int32_t index = ring->mix_index;
+      xm_fill_block(ring.get());
+      positions.push_back(xm_block_position(*ring, index));
+      const int16_t* p = ring->pcm + 2 * index * kXmBlockFrames;
+      pcm.insert(pcm.end(), p, p + 2 * kXmBlockFrames);
+    }
+  }
+};
+
+bool wait_for_heard_block(int32_t block) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (xm_heard_block() != block) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+int64_t frames_at(uint32_t ms) { return int64_t{ms} * kXmOutputRate / 1000; }
+
+class XmOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kelvaron-xm-output-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    clock_use_virtual(kClockStart);
+    wave_out_use_offline(dir_ / "heard.wav");
+  }
+  void TearDown() override {
+    xm_stop(song_.song());
+    clock_use_real();
+    wave_out_use_device();
+    fs::remove_all(dir_);
+  }
+  // Moves the clock to `ms` after the start and waits for the audio thread to follow.
+  int64_t play_until(uint32_t ms) {
+    clock_set_virtual(kClockStart + ms);
+    int64_t block = frames_at(ms) / kXmBlockFrames;
+    EXPECT_TRUE(wait_for_heard_block(static_cast<int32_t>(block % kXmRingBlocks))) << ms << " ms";
+    return block;
+  }
+  fs::path dir_;
+  BusySong song_;
+};
+
+TEST_F(XmOutput, QueriesReportTheBlockBeingHeard) {
+  Reference ref(song_.song(), 400);
+  ASSERT_TRUE(xm_play(song_.song()));
+  EXPECT_STREQ(xm_output_name(), "offline");
+  // Straight after the start: the end of the first block, not two seconds ahead.
+  EXPECT_EQ(xm_get_order(song_.song()), ref.positions[0].order);
+  EXPECT_EQ(xm_get_row(song_.song()), ref.positions[0].row);
+  int behind = 0;
+  for (uint32_t ms = 70; ms < 7000; ms += 70) {
+    int64_t block = play_until(ms);
+    const XmBlockPosition& want = ref.positions[static_cast<size_t>(block)];
+    ASSERT_EQ(xm_get_order(song_.song()), want.order) << ms << " ms";
+    ASSERT_EQ(xm_get_row(song_.song()), want.row) << ms << " ms";
+    // The mixer has gone 99 blocks further by now.
+    const XmBlockPosition& mixed = ref.positions[static_cast<size_t>(block + 99)];
+    behind += mixed.row != want.row || mixed.order != want.order;
+  }
+  EXPECT_GT(behind, 90);
+}
+
+TEST_F(XmOutput, DevicePlaysExactlyTheMixedStream) {
+  Reference ref(song_.song(), 400);
+  ASSERT_TRUE(xm_play(song_.song()));
+  // Steps below the ring's two seconds, over several laps of the ring.
+  for (uint32_t ms = 0; ms <= 6500; ms += 650) play_until(ms);
+  xm_stop(song_.song());
+  std::ifstream f(dir_ / "heard.wav", std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t frames = static_cast<size_t>(frames_at(6500));
+  ASSERT_EQ(bytes.size(), 44 + frames * 4);
+  EXPECT_EQ(std::memcmp(bytes.data() + 44, ref.pcm.data(), frames * 4), 0);
+}
+
+TEST_F(XmOutput, PlayAgainRestartsFromTheTop) {
+  Reference ref(song_.song(), 2);
+  ASSERT_TRUE(xm_play(song_.song()));
+  play_until(3000);
+  EXPECT_NE(xm_get_row(song_.song()), ref.positions[0].row);
+  ASSERT_TRUE(xm_play(song_.song()));
+  EXPECT_EQ(xm_heard_block(), 0);
+  EXPECT_EQ(xm_get_order(song_.song()), ref.positions[0].order);
+  EXPECT_EQ(xm_get_row(song_.song()), ref.positions[0].row);
+  EXPECT_TRUE(xm_stop(song_.song()));
+  EXPECT_TRUE(xm_stop(song_.song())) << "a second stop finds nothing to release";
+  EXPECT_EQ(xm_get_row(song_.song()), 0);
+  EXPECT_STREQ(xm_output_name(), "closed");
+}
+
+TEST_F(XmOutput, NoDeviceMeansNoPlaybackAndPositionZero) {
+  wave_out_use_offline(dir_ / "no-such-folder" / "x.wav");
+  EXPECT_FALSE(xm_play(song_.song()));
+  EXPECT_FALSE(xm_is_playing(song_.song()));
+  EXPECT_EQ(xm_get_order(song_.song()), 0);
+  EXPECT_EQ(xm_get_row(song_.song()), 0);
+  EXPECT_FALSE(xm_play(nullptr));
+  EXPECT_FALSE(xm_stop(nullptr));
+  EXPECT_EQ(xm_get_row(nullptr), 0);
+}
+
+TEST_F(XmOutput, FreeingThePlayingSongStopsIt) {
+  xm_use_file_io();
+  const std::string path = std::string(KELVARON_XM_TESTDATA) + "/FT2PanLaw.xm";
+  XmSong* loaded = xm_load(reinterpret_cast<intptr_t>(path.c_str()));
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_TRUE(xm_play(loaded));
+  play_until(500);
+  xm_free(loaded);
+  EXPECT_STREQ(xm_output_name(), "closed");
+  EXPECT_EQ(xm_heard_block(), 0);
+}
+
+// The silent sink keeps real time: the heard block moves on without any sound.
+TEST_F(XmOutput, SilentSinkKeepsTheTimelineRunning) {
+  clock_use_real();
+  wave_out_use_silent();
+  ASSERT_TRUE(xm_play(song_.song()));
+  EXPECT_STREQ(xm_output_name(), "silent");
+  EXPECT_TRUE(wait_for_heard_block(3)) << "60 ms of real time";
+}
+
+}  // namespace
