@@ -1,7 +1,11 @@
 #include "intro/intro.h"
 
+#include "intro/music_tracking.h"
+#include "music/xm_load.h"
+#include "music/xm_output.h"
 #include "platform/clock.h"
 #include "sys/gl_entry_points.h"
+#include "sys/log.h"
 
 namespace {
 DisplaySettings* g_settings = nullptr;
@@ -28,11 +32,27 @@ void set_gl_state(const DisplaySettings& s) {
 // The content slot: font, credits, scroller and scene are built here.
 void build_content() {}
 
+// The soundtrack: the embedded module, or none if it did not load (then the demo runs
+// without music and without music events).
+constexpr int kMusicResource = 142;
+XmSong* g_song = nullptr;
+MusicTracking g_tracking;
+
 // The music slot: the soundtrack is loaded and started here.
-void start_music() {}
+void start_music() {
+  log_printf("* INIT MUSIC\n");
+  g_song = xm_play_resource(kMusicResource);
+}
+
+// The scene's trigger table takes a new row's cells here.
+void fire_row_events(const XmNote* /*cells*/, int32_t /*channel_count*/, float /*t*/) {}
 
 // The music and event slot: the row being heard, and the scene events of a new row.
-void track_music(float /*t*/) {}
+void track_music(float t) {
+  const XmNote* cells =
+      music_tracking_update(&g_tracking, g_song, xm_get_order(g_song), xm_get_row(g_song));
+  if (cells != nullptr) fire_row_events(cells, g_song->channels, t);
+}
 
 // The drawing slot: the scene frame, then the scroller.
 void draw_content(float /*t*/) {}
@@ -63,6 +83,6 @@ int32_t intro_frame() {
   return 0;
 }
 
-void intro_end() {}
+void intro_end() { xm_stop(g_song); }
 
 float intro_time() { return g_time; }
