@@ -23,7 +23,12 @@ namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 constexpr int32_t kFrameBytes = 4;  // two 16-bit samples
 
+void shut_down(struct XmOutput& out);
+
 struct XmOutput {
+  // A program that ends without xm_stop must not leave the thread running.
+  ~XmOutput() { shut_down(*this); }
+
   XmSong* song = nullptr;
   std::unique_ptr<XmBlockRing> ring;
   WaveOut device;
@@ -31,6 +36,16 @@ struct XmOutput {
   std::atomic<bool> stop_request{false};
   std::atomic<int32_t> heard_block{0};
 };
+
+void shut_down(XmOutput& out) {
+  out.stop_request.store(true, std::memory_order_release);
+  if (out.thread.joinable()) out.thread.join();
+  wave_out_reset(&out.device);
+  wave_out_close(&out.device);
+  out.ring.reset();
+  out.song = nullptr;
+  out.heard_block.store(0, std::memory_order_release);
+}
 
 XmOutput g_out;
 
@@ -81,13 +96,7 @@ bool xm_play(XmSong* song) {
 
 bool xm_stop(XmSong* song) {
   if (song == nullptr) return false;
-  g_out.stop_request.store(true, std::memory_order_release);
-  if (g_out.thread.joinable()) g_out.thread.join();
-  wave_out_reset(&g_out.device);
-  wave_out_close(&g_out.device);
-  g_out.ring.reset();
-  g_out.song = nullptr;
-  g_out.heard_block.store(0, std::memory_order_release);
+  shut_down(g_out);
   return true;
 }
 
