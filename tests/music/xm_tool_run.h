@@ -23,15 +23,18 @@ inline std::string slurp(const std::filesystem::path& p) {
   return s.str();
 }
 
-inline ToolResult run_tool(const std::string& args) {
+// Runs the tool with `env` (NAME=value ...) put before the command.
+inline ToolResult run_tool_with_env(const std::string& env, const std::string& args) {
   auto dir = std::filesystem::temp_directory_path();
   auto tag = std::to_string(::getpid());
   auto out = dir / ("kelvaron-xm-" + tag + ".out");
   auto err = dir / ("kelvaron-xm-" + tag + ".err");
-  std::string cmd = std::string(KELVARON_XM_TOOL) + " " + args + " >" + out.string() + " 2>" + err.string();
+  std::string cmd = env + " " + std::string(KELVARON_XM_TOOL) + " " + args + " >" + out.string() + " 2>" + err.string();
   int raw = std::system(cmd.c_str());
   ToolResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return r;
 }
+
+inline ToolResult run_tool(const std::string& args) { return run_tool_with_env("", args); }

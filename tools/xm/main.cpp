@@ -1,7 +1,8 @@
 // kelvaron-xm: loads an XM module with the demo's player and reports on it.
 //   kelvaron-xm info FILE              header, channels, orders, patterns, instruments
 //   kelvaron-xm rows FILE [--seconds S]  one line per row start: frame order pattern row
-//   kelvaron-xm render FILE -o OUT.wav [--seconds S]  mixed offline into a WAV file
+//   kelvaron-xm render FILE -o OUT.wav [--seconds S] [--levels OUT.txt]  mixed offline
+//                                      into a WAV file (and its RMS per 100 ms)
 //   kelvaron-xm play FILE [--seconds S]  through the audio device (silently without one)
 // A module that cannot be loaded prints a one-line reason on stderr and exits with 1.
 #include <CLI/CLI.hpp>
@@ -36,11 +37,14 @@ int main(int argc, char** argv) {
   rows->add_option("--seconds", seconds, "run this many seconds instead of one pass of the song")
       ->check(CLI::NonNegativeNumber);
   std::string out_path;
+  std::string levels_path;
   CLI::App* render = app.add_subcommand("render", "mix into a 16-bit stereo 44100 Hz WAV file");
   render->add_option("FILE", file, "XM module")->required();
   render->add_option("-o,--output", out_path, "WAV file to write")->required();
   render->add_option("--seconds", seconds, "mix this many seconds instead of one pass of the song")
       ->check(CLI::NonNegativeNumber);
+  render->add_option("--levels", levels_path,
+                     "also write the RMS of left and right per 100 ms window to this file");
   CLI::App* play = app.add_subcommand("play", "play through the audio device (silently without one)");
   play->add_option("FILE", file, "XM module")->required();
   play->add_option("--seconds", seconds, "play this many seconds instead of one pass of the song")
@@ -51,7 +55,7 @@ int main(int argc, char** argv) {
   if (song == nullptr) return 1;
   int status = info->parsed()     ? xm_info_command(*song)
                : rows->parsed()   ? xm_rows_command(song, seconds)
-               : render->parsed() ? xm_render_command(song, out_path, seconds)
+               : render->parsed() ? xm_render_command(song, out_path, seconds, levels_path)
                                   : xm_play_command(song, seconds);
   xm_free(song);
   return status;

@@ -7,8 +7,11 @@
 int xm_info_command(const XmSong& song);
 // seconds < 0: one pass of the song.
 int xm_rows_command(XmSong* song, double seconds);
-// Mixes the song into a 16-bit stereo 44100 Hz WAV file (seconds < 0: one pass).
-int xm_render_command(XmSong* song, const std::string& out_path, double seconds);
+// Mixes the song into a 16-bit stereo 44100 Hz WAV file (seconds < 0: one pass). With a
+// levels path, also writes one line per 100 ms window: the RMS of left and right.
+inline constexpr int64_t kXmLevelWindow = 4410;
+int xm_render_command(XmSong* song, const std::string& out_path, double seconds,
+                      const std::string& levels_path);
 // Plays the song through the audio device (seconds < 0: one pass).
 int xm_play_command(XmSong* song, double seconds);
 
