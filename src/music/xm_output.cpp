@@ -23,7 +23,8 @@ namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 constexpr int32_t kFrameBytes = 4;  // two 16-bit samples
 
-void shut_down(struct XmOutput& out);
+struct XmOutput;
+void shut_down(XmOutput& out);
 
 struct XmOutput {
   // A program that ends without xm_stop must not leave the thread running.
