@@ -118,6 +118,46 @@ TEST(XmMixerLoops, ForwardLoopKeepsLoopingOverManyBlocks) {
   }
 }
 
+// Voices of every loop kind, from anywhere in their samples, at increments from a
+// standstill to hundreds of frames per frame: none may ever stand outside its sample
+// (where the next pass would read), and a loop must never let it past the loop's end.
+TEST(XmMixerLoops, RandomVoicesStayInsideTheirSamples) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const XmLoopKind kinds[] = {XmLoopKind::None, XmLoopKind::Forward, XmLoopKind::PingPong};
+  for (int trial = 0; trial < 3000; ++trial) {
+    const uint32_t length = 1 + next(300);
+    const uint32_t loop_start = next(length);
+    const uint32_t loop_length = 1 + next(length - loop_start);
+    XmSample s = ramp_sample(length, kinds[next(3)], loop_start, loop_length);
+    const double increment = next(4) == 0 ? next(300) + next(1000) / 1000.0 : next(4000) / 1000.0;
+    OneVoice one(&s, increment);
+    // Playback starts a voice before its loop end (a later start offset starts at 0).
+    one.place(next(s.loop_start + s.loop_length) + next(1000) / 1000.0);
+    one.v.direction = s.loop_kind == XmLoopKind::PingPong && next(2) ? kXmBackward : kXmForward;
+    if (one.v.direction == kXmBackward && one.v.position < static_cast<int32_t>(s.loop_start))
+      one.v.position = static_cast<int32_t>(s.loop_start);
+    for (int chunk = 0; chunk < 8 && one.v.sample != nullptr; ++chunk) {
+      one.mix(1 + static_cast<int>(next(300)));
+      if (one.v.sample == nullptr) break;
+      SCOPED_TRACE(::testing::Message() << "trial " << trial << " length " << length << " loop "
+                                        << s.loop_start << "+" << s.loop_length << " increment "
+                                        << increment);
+      ASSERT_GE(one.v.position, 0);
+      ASSERT_LE(one.v.position, static_cast<int32_t>(length));
+      if (s.loop_kind != XmLoopKind::None) {
+        ASSERT_LT(one.v.position, static_cast<int32_t>(s.loop_start + s.loop_length));
+      }
+      if (one.v.direction == kXmBackward) {
+        ASSERT_GE(one.v.position, static_cast<int32_t>(s.loop_start));
+      }
+    }
+  }
+}
+
 struct PingPongCase {
   const char* what;
   uint32_t loop_start;
