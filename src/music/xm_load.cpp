@@ -1,0 +1,138 @@
+// Module header, order table and the overall load; patterns and instruments have files
+// of their own.
+#include "music/xm_load.h"
+
+#include <algorithm>  // std::max
+#include <cstring>    // memcmp
+
+#include "music/xm_file_io.h"
+#include "music/xm_load_internal.h"
+
+namespace {
+
+constexpr char kSignature[] = "Extended Module: ";
+constexpr int kSignatureLength = 17;
+constexpr int kHeaderSizeOffset = 60;
+
+struct HeaderFields {
+  uint32_t header_size;
+  int file_patterns;
+};
+
+bool read_signature(XmReader& in, std::string& reason) {
+  char signature[kSignatureLength];
+  in.seek(0);
+  if (in.read(signature, kSignatureLength) != kSignatureLength ||
+      std::memcmp(signature, kSignature, kSignatureLength) != 0) {
+    reason = "not an XM module (no \"Extended Module: \" signature)";
+    return false;
+  }
+  return true;
+}
+
+// Limits the model needs; the file format itself would allow more.
+bool check_header(const XmSong& song, std::string& reason) {
+  if (song.channels < 1 || song.channels > kXmMaxChannels) {
+    reason = "unsupported channel count " + std::to_string(song.channels) + " (1 to 32)";
+    return false;
+  }
+  if (song.instrument_count < 0 || song.instrument_count > kXmMaxInstruments) {
+    reason = "unsupported instrument count " + std::to_string(song.instrument_count) +
+             " (0 to 128)";
+    return false;
+  }
+  if (song.song_length < 1) {
+    reason = "the order list is empty";
+    return false;
+  }
+  return true;
+}
+
+bool read_header(XmReader& in, XmSong& song, HeaderFields& fields, std::string& reason) {
+  in.seek(kHeaderSizeOffset);
+  in.clear_short_read();
+  fields.header_size = in.u32();
+  song.song_length = static_cast<int16_t>(in.u16());
+  song.restart_position = static_cast<int16_t>(in.u16());
+  song.channels = static_cast<int16_t>(in.u16());
+  fields.file_patterns = in.u16();
+  song.instrument_count = static_cast<int16_t>(in.u16());
+  song.flags = in.u16();
+  song.default_tempo = static_cast<int16_t>(in.u16());
+  song.default_bpm = static_cast<int16_t>(in.u16());
+  in.read(song.orders, kXmOrderTableSize);
+  if (in.short_read()) {
+    reason = "file truncated in the module header";
+    return false;
+  }
+  if (!check_header(song, reason)) return false;
+  // The order table holds 256 entries; a restart outside the song would leave it.
+  song.song_length = std::min<int16_t>(song.song_length, kXmOrderTableSize);
+  if (song.restart_position < 0 || song.restart_position >= song.song_length)
+    song.restart_position = 0;
+  return true;
+}
+
+// Pattern slots: every pattern the file holds, and every pattern the orders within the
+// song length refer to (missing ones are played as empty).
+int referenced_patterns(const XmSong& song) {
+  int highest = -1;
+  for (int i = 0; i < song.song_length; ++i) highest = std::max<int>(highest, song.orders[i]);
+  return highest + 1;
+}
+
+bool parse(XmReader& in, XmSong& song, std::string& reason) {
+  if (!read_signature(in, reason)) return false;
+  song.global_volume = 64;
+  HeaderFields fields{};
+  if (!read_header(in, song, fields, reason)) return false;
+  in.seek(kHeaderSizeOffset + static_cast<int64_t>(fields.header_size));
+  song.pattern_count = std::max(referenced_patterns(song), fields.file_patterns);
+  song.patterns.resize(static_cast<size_t>(song.pattern_count));
+  if (!xm_load_patterns(in, song, fields.file_patterns, reason)) return false;
+  song.instruments.resize(static_cast<size_t>(song.instrument_count));
+  for (int i = 0; i < song.instrument_count; ++i) {
+    if (!xm_load_instrument(in, song.instruments[static_cast<size_t>(i)], i, reason))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+XmSong* xm_load(intptr_t name, std::string* reason) {
+  std::string why;
+  const ModuleFileIo& io = xm_file_io();
+  XmStream stream = io.open ? io.open(name) : nullptr;
+  if (stream == nullptr) {
+    if (reason) *reason = io.open ? "cannot open the module" : "no file operations installed";
+    return nullptr;
+  }
+  auto* song = new XmSong{};
+  bool ok;
+  {
+    XmReader in(io, stream);
+    ok = parse(in, *song, why);
+  }
+  io.close(stream);
+  if (!ok) {
+    xm_free(song);
+    if (reason) *reason = why;
+    return nullptr;
+  }
+  return song;
+}
+
+void xm_free(XmSong* song) {
+  // Playback is stopped by the output stage before a song is released.
+  delete song;
+}
+
+XmSong* xm_play_resource(int resource_id) {
+  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
+                 res_stream_tell);
+  XmSong* song = xm_load(resource_id);
+  // PLAYBACK SEAM: the output stage starts the song here (xm_play(song)); until it
+  // exists the song is only loaded. xm_play does nothing for none.
+  return song;
+}

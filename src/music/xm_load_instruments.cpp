@@ -1,0 +1,171 @@
+// Instrument headers, sample headers and delta-coded sample data.
+#include <algorithm>  // std::min
+
+#include "music/xm_load_internal.h"
+
+namespace {
+
+constexpr int kSampleHeaderLength = 40;
+constexpr int kGuardFrames = 8;
+constexpr uint8_t kTypeForward = 0x01;
+constexpr uint8_t kTypePingPong = 0x02;
+constexpr uint8_t kType16Bit = 0x10;
+
+std::string instrument_name(int index) { return "instrument " + std::to_string(index + 1); }
+
+void read_points(XmReader& in, XmEnvelope& env) {
+  for (XmEnvelopePoint& p : env.points) {
+    p.x = in.u16();
+    p.y = in.u16();
+  }
+}
+
+// Keeps an envelope inside its 12 points and its values inside 0..64, so that stepping
+// it never reads past the points or leaves the volume range.
+void sanitize_envelope(XmEnvelope& env) {
+  if (env.count < 2) env.type = 0;
+  env.count = std::min<uint8_t>(env.count, kXmEnvelopePoints);
+  for (XmEnvelopePoint& p : env.points) p.y = std::min<uint16_t>(p.y, 64);
+  if (env.sustain >= env.count) env.type &= static_cast<uint8_t>(~kXmEnvelopeSustain);
+  if (env.loop_end >= env.count || env.loop_start > env.loop_end)
+    env.type &= static_cast<uint8_t>(~kXmEnvelopeLoop);
+}
+
+void read_instrument_body(XmReader& in, XmInstrument& ins) {
+  in.skip(4);  // sample header size: always taken as 40
+  in.read(ins.note_sample, kXmNoteCount);
+  read_points(in, ins.volume_envelope);
+  read_points(in, ins.panning_envelope);
+  ins.volume_envelope.count = in.u8();
+  ins.panning_envelope.count = in.u8();
+  ins.volume_envelope.sustain = in.u8();
+  ins.volume_envelope.loop_start = in.u8();
+  ins.volume_envelope.loop_end = in.u8();
+  ins.panning_envelope.sustain = in.u8();
+  ins.panning_envelope.loop_start = in.u8();
+  ins.panning_envelope.loop_end = in.u8();
+  ins.volume_envelope.type = in.u8();
+  ins.panning_envelope.type = in.u8();
+  ins.vibrato_type = in.u8();
+  ins.vibrato_sweep = in.u8();
+  ins.vibrato_depth = in.u8();
+  ins.vibrato_rate = in.u8();
+  ins.fadeout = static_cast<uint16_t>(in.u16() * 2);
+  sanitize_envelope(ins.volume_envelope);
+  sanitize_envelope(ins.panning_envelope);
+}
+
+struct SampleHeader {
+  uint32_t byte_length;
+  bool sixteen_bit;
+};
+
+// Loop fields in frames: no loop covers the whole sample; a loop is kept inside the
+// sample, since playback stops or turns at loop start + loop length.
+void derive_loop(XmSample& s, uint32_t loop_start, uint32_t loop_length, uint8_t type) {
+  s.loop_kind = (type & kTypePingPong)  ? XmLoopKind::PingPong
+                : (type & kTypeForward) ? XmLoopKind::Forward
+                                        : XmLoopKind::None;
+  s.loop_start = std::min(loop_start, s.length);
+  s.loop_length = std::min(loop_length, s.length - s.loop_start);
+  if (s.loop_kind == XmLoopKind::None || s.loop_length == 0) {
+    s.loop_kind = XmLoopKind::None;
+    s.loop_start = 0;
+    s.loop_length = s.length;
+  }
+}
+
+SampleHeader read_sample_header(XmReader& in, XmSample& s) {
+  uint32_t length = in.u32();
+  uint32_t loop_start = in.u32();
+  uint32_t loop_length = in.u32();
+  s.volume = in.u8();
+  s.finetune = static_cast<int8_t>(in.u8());
+  uint8_t type = in.u8();
+  s.panning = in.u8();
+  s.relative_note = static_cast<int8_t>(in.u8());
+  in.skip(23);  // reserved byte and name
+  bool sixteen = (type & kType16Bit) != 0;
+  int shift = sixteen ? 1 : 0;
+  s.length = length >> shift;
+  derive_loop(s, loop_start >> shift, loop_length >> shift, type);
+  return SampleHeader{length, sixteen};
+}
+
+void write_guard_frame(XmSample& s) {
+  uint32_t end = s.loop_start + s.loop_length;
+  if (s.loop_kind == XmLoopKind::Forward) s.data[end] = s.data[s.loop_start];
+  if (s.loop_kind == XmLoopKind::PingPong) s.data[end] = s.data[end - 1];
+}
+
+// Reads the delta-coded data. A 16-bit sample with an odd byte count keeps its whole
+// byte count in the file (the last byte is dropped), so the next sample starts where
+// the file says it does.
+void read_sample_data(XmReader& in, XmSample& s, const SampleHeader& h) {
+  if (s.length == 0) {
+    in.skip(h.byte_length);
+    return;
+  }
+  s.data.assign(s.length + kGuardFrames, 0);
+  std::vector<unsigned char> raw(h.byte_length);
+  in.read(raw.data(), static_cast<int32_t>(h.byte_length));
+  uint16_t sum = 0;
+  for (uint32_t k = 0; k < s.length; ++k) {
+    uint16_t delta = h.sixteen_bit ? static_cast<uint16_t>(raw[2 * k] | raw[2 * k + 1] << 8)
+                                   : static_cast<uint16_t>(raw[k] << 8);
+    sum = static_cast<uint16_t>(sum + delta);
+    s.data[k] = static_cast<int16_t>(sum);
+  }
+  write_guard_frame(s);
+}
+
+bool read_samples(XmReader& in, XmInstrument& ins, int index, std::string& reason) {
+  int n = ins.sample_count;
+  ins.sample_store.resize(static_cast<size_t>(n));
+  SampleHeader headers[kXmMaxSamplesPerInstrument];
+  in.clear_short_read();
+  int64_t total = 0;
+  for (int i = 0; i < n; ++i) {
+    headers[i] = read_sample_header(in, ins.sample_store[static_cast<size_t>(i)]);
+    total += headers[i].byte_length;
+  }
+  if (in.short_read()) {
+    reason = "file truncated in the sample headers of " + instrument_name(index);
+    return false;
+  }
+  if (total > in.remaining()) {
+    reason = "sample lengths of " + instrument_name(index) + " exceed the file (" +
+             std::to_string(total) + " bytes, " + std::to_string(in.remaining()) + " left)";
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    XmSample& s = ins.sample_store[static_cast<size_t>(i)];
+    ins.samples[i] = &s;
+    read_sample_data(in, s, headers[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool xm_load_instrument(XmReader& in, XmInstrument& ins, int index, std::string& reason) {
+  for (XmSample*& s : ins.samples) s = xm_empty_sample();
+  int64_t start = in.position();
+  in.clear_short_read();
+  uint32_t header_size = in.u32();
+  in.skip(23);  // name and type
+  int count = in.u16();
+  if (in.short_read()) {
+    reason = "file truncated in the header of " + instrument_name(index);
+    return false;
+  }
+  if (count > kXmMaxSamplesPerInstrument) {
+    reason = instrument_name(index) + " has " + std::to_string(count) +
+             " samples (at most 16)";
+    return false;
+  }
+  ins.sample_count = count;
+  if (count > 0) read_instrument_body(in, ins);
+  in.seek(start + header_size);
+  return count == 0 || read_samples(in, ins, index, reason);
+}

@@ -1,0 +1,82 @@
+// Pattern headers and packed cells.
+#include <algorithm>  // std::fill
+
+#include "music/xm_load_internal.h"
+
+namespace {
+
+constexpr int kPatternHeaderLength = 9;
+constexpr int kMissingPatternRows = 64;
+constexpr uint8_t kFileKeyOff = 97;
+
+// One packed cell: a mask byte (bit 7 set) naming the fields that follow, or a note
+// followed by all four other fields.
+XmNote read_cell(XmReader& in) {
+  XmNote cell{};
+  uint8_t b = in.u8();
+  if (b & 0x80) {
+    if (b & 0x01) cell.note = in.u8();
+    if (b & 0x02) cell.instrument = in.u8();
+    if (b & 0x04) cell.volume = in.u8();
+    if (b & 0x08) cell.effect = in.u8();
+    if (b & 0x10) cell.parameter = in.u8();
+  } else {
+    cell.note = b;
+    cell.instrument = in.u8();
+    cell.volume = in.u8();
+    cell.effect = in.u8();
+    cell.parameter = in.u8();
+  }
+  if (cell.note == kFileKeyOff) cell.note = kXmKeyOff;
+  if (cell.instrument > kXmMaxInstruments) cell.instrument = 0;
+  return cell;
+}
+
+void empty_pattern(XmPattern& p, int rows, int channels) {
+  p.rows = rows;
+  p.cells.assign(static_cast<size_t>(rows) * channels, XmNote{});
+}
+
+bool read_pattern(XmReader& in, XmPattern& p, int channels, int index, std::string& reason) {
+  in.clear_short_read();
+  in.skip(5);  // header length (always taken as 9) and packing type
+  int rows = in.u16();
+  int packed_size = in.u16();
+  if (in.short_read()) {
+    reason = "file truncated in the header of pattern " + std::to_string(index);
+    return false;
+  }
+  if (rows > kXmMaxRows) {
+    reason = "pattern " + std::to_string(index) + " has " + std::to_string(rows) +
+             " rows (at most 256)";
+    return false;
+  }
+  // A pattern without rows cannot be played; it stands as an empty one of the default
+  // length, like a pattern the file does not hold.
+  if (rows == 0) {
+    empty_pattern(p, kMissingPatternRows, channels);
+    return true;
+  }
+  empty_pattern(p, rows, channels);
+  // Cells past the end of a truncated file stay empty.
+  if (packed_size != 0)
+    for (XmNote& cell : p.cells) cell = read_cell(in);
+  return true;
+}
+
+}  // namespace
+
+bool xm_load_patterns(XmReader& in, XmSong& song, int file_patterns, std::string& reason) {
+  if (static_cast<int64_t>(file_patterns) * kPatternHeaderLength > in.remaining()) {
+    reason = "file truncated: " + std::to_string(file_patterns) +
+             " pattern headers do not fit in the rest of the file";
+    return false;
+  }
+  for (int i = 0; i < file_patterns; ++i) {
+    if (!read_pattern(in, song.patterns[static_cast<size_t>(i)], song.channels, i, reason))
+      return false;
+  }
+  for (int i = file_patterns; i < song.pattern_count; ++i)
+    empty_pattern(song.patterns[static_cast<size_t>(i)], kMissingPatternRows, song.channels);
+  return true;
+}

@@ -1,0 +1,165 @@
+// The tick loop: order table and rows, and the per-channel work of each tick.
+#include <algorithm>  // std::max
+
+#include "music/xm_effects.h"
+#include "music/xm_player.h"
+
+namespace {
+
+struct Resolved {
+  const XmInstrument* instrument;
+  XmSample* sample;
+};
+
+// The instrument and sample the channel plays: the empty ones for an instrument number
+// beyond the song's instruments or a map entry beyond the instrument's samples.
+Resolved resolve(const XmSong& song, const XmChannel& ch) {
+  if (ch.instrument >= song.instrument_count) return {xm_empty_instrument(), xm_empty_sample()};
+  const XmInstrument& ins = song.instruments[ch.instrument];
+  uint8_t slot = ins.note_sample[ch.note % kXmNoteCount];
+  XmSample* sample = slot < kXmMaxSamplesPerInstrument ? ins.samples[slot] : nullptr;
+  return {&ins, sample ? sample : xm_empty_sample()};
+}
+
+// Notes above 96 other than key off have no sample map entry and no period: they are
+// read as no note at all.
+int checked_note(uint8_t note) { return note > kXmNoteCount && note != kXmKeyOff ? 0 : note; }
+
+bool is_note(int note) { return note != 0 && note != kXmKeyOff; }
+
+void step_envelopes(XmChannel& ch, const XmInstrument& ins, bool cut_without_envelope) {
+  if (ins.volume_envelope.type & kXmEnvelopeOn) {
+    if (!ch.volume_envelope.finished)
+      xm_envelope_step(&ch, &ch.volume_envelope, ins.volume_envelope, kXmUpdateVolume);
+  } else if (cut_without_envelope && ch.key_released) {
+    ch.volume_envelope.output = 0;
+  }
+  if ((ins.panning_envelope.type & kXmEnvelopeOn) && !ch.panning_envelope.finished)
+    xm_envelope_step(&ch, &ch.panning_envelope, ins.panning_envelope, kXmUpdatePanning);
+}
+
+void fade_out(XmChannel& ch, const XmInstrument& ins) {
+  if (!ch.key_released) return;
+  ch.fadeout_volume = std::max(0, ch.fadeout_volume - ins.fadeout);
+  ch.update |= kXmUpdateVolume;
+}
+
+// A new note: its period, and the trigger unless a tone portamento slides to it.
+void take_note(XmCellContext& c, bool portamento) {
+  XmChannel& ch = *c.ch;
+  ch.real_note = static_cast<uint8_t>(c.note + c.sample->relative_note - 1);
+  ch.note_period = xm_note_period(*c.player->song, ch.real_note, c.sample->finetune);
+  if (!portamento) ch.period = ch.note_period;
+  ch.update = kXmUpdateTrigger;
+}
+
+void process_row_channel(XmPlayer& p, int index, const XmNote& cell) {
+  XmChannel& ch = p.channels[index];
+  int note = checked_note(cell.note);
+  bool portamento = cell.effect == kXmTonePortamento ||
+                    cell.effect == kXmTonePortamentoVolumeSlide;
+  if (cell.instrument != 0 && !portamento) ch.instrument = static_cast<uint8_t>(cell.instrument - 1);
+  if (is_note(note) && !portamento) ch.note = static_cast<uint8_t>(note - 1);
+  Resolved r = resolve(*p.song, ch);
+  XmCellContext c{&p, &ch, &cell, note, r.instrument, r.sample, ch.volume, ch.period, ch.panning};
+  // The last tremolo deviation stays when the tremolo ends.
+  if (ch.previous_effect == kXmTremolo && cell.effect != kXmTremolo) ch.volume += ch.volume_offset;
+  ch.previous_effect = cell.effect;
+  ch.volume_offset = 0;
+  ch.update = 0;
+  if (is_note(note)) take_note(c, portamento);
+  ch.period_offset = 0;
+  ch.update |= kXmUpdateFrequency | kXmUpdateVolume;
+  if (cell.instrument != 0) xm_instrument_reset(&ch, r.sample);
+  if (cell.volume != 0) xm_volume_column(&ch, cell.volume);
+  if (note == kXmKeyOff || cell.effect == kXmKeyOffEffect) ch.key_released = 1;
+  step_envelopes(ch, *r.instrument, true);
+  fade_out(ch, *r.instrument);
+  xm_effect_row(c);
+  xm_auto_vibrato(&ch, *r.instrument);
+  xm_apply_channel(&p, &ch, r.sample);
+}
+
+void process_tick_channel(XmPlayer& p, int index, const XmNote& cell) {
+  XmChannel& ch = p.channels[index];
+  Resolved r = resolve(*p.song, ch);
+  XmCellContext c{&p, &ch, &cell, checked_note(cell.note), r.instrument, r.sample,
+                  ch.volume, ch.period, ch.panning};
+  ch.volume_offset = 0;
+  ch.period_offset = 0;
+  ch.update = 0;
+  step_envelopes(ch, *r.instrument, false);
+  fade_out(ch, *r.instrument);
+  xm_volume_column_tick(&ch, cell.volume);
+  xm_effect_tick(c);
+  xm_auto_vibrato(&ch, *r.instrument);
+  xm_apply_channel(&p, &ch, r.sample);
+}
+
+int current_rows(const XmPlayer& p) {
+  return p.song->patterns[p.song->orders[p.state.order]].rows;
+}
+
+// Where the row after this one comes from when no effect said otherwise: the next row,
+// or row 0 of the next order entry (the restart position after the last).
+void advance_row(XmPlayer& p) {
+  XmPlayState& s = p.state;
+  s.next_row = s.row + 1;
+  if (s.next_row < current_rows(p)) return;
+  s.next_order = s.order + 1 < p.song->song_length ? s.order + 1 : p.song->restart_position;
+  s.next_row = 0;
+}
+
+}  // namespace
+
+void xm_process_row(XmPlayer* p) {
+  p->state.next_row = p->state.next_order = -1;
+  p->state.jumped = false;
+  for (int c = 0; c < p->song->channels; ++c)
+    process_row_channel(*p, c, xm_cell(*p->song, p->state.order, p->state.row, c));
+}
+
+void xm_process_tick(XmPlayer* p) {
+  for (int c = 0; c < p->song->channels; ++c)
+    process_tick_channel(*p, c, xm_cell(*p->song, p->state.order, p->state.row, c));
+}
+
+void xm_tick(XmPlayer* p) {
+  XmPlayState& s = p->state;
+  if (s.tick != 0) {
+    xm_process_tick(p);
+  } else {
+    if (s.next_order >= 0) s.order = s.next_order;
+    if (s.next_row >= 0) s.row = s.next_row;
+    // A break or loop to a row the pattern does not have lands on its first row.
+    if (s.row >= current_rows(*p)) s.row = 0;
+    xm_process_row(p);
+    if (s.next_row == -1) advance_row(*p);
+  }
+  s.tick += 1;
+  if (s.tick >= s.speed + s.pattern_delay) {
+    s.pattern_delay = 0;
+    s.tick = 0;
+  }
+}
+
+int32_t xm_samples_per_tick(int32_t bpm) {
+  // The tick length comes from a single-precision tempo: 874 frames at 126 BPM, one
+  // less than 110250 / 126 (likewise at 49, 63 and 98 BPM).
+  float t = static_cast<float>(std::max(bpm, 1) * 2 / 5.0);
+  return static_cast<int32_t>(kXmOutputRate * (1000.0 / t) / 1000.0);
+}
+
+void xm_set_bpm(XmPlayer* p, int32_t bpm) { p->state.samples_per_tick = xm_samples_per_tick(bpm); }
+
+void xm_player_start(XmPlayer* p, XmSong* song) {
+  *p = XmPlayer{};
+  p->song = song;
+  for (int i = 0; i < kXmVoices; ++i) p->voices[i].index = i;
+  for (int i = 0; i < kXmMaxChannels; ++i) p->channels[i].voice = i;
+  XmPlayState& s = p->state;
+  s.global_volume = song->global_volume;
+  s.speed = song->default_tempo;
+  s.next_row = s.next_order = -1;
+  xm_set_bpm(p, song->default_bpm);
+}
