@@ -17,7 +17,7 @@ void fireSceneEvent(SolarScene& scene, SceneEvent event, float t) {
   }
 }
 
-void dispatchRowEvents(SolarScene& scene, const RowCell* cells, int channelCount, float t) {
+void dispatchRowEvents(SolarScene& scene, const XmNote* cells, int channelCount, float t) {
   SceneEvent fired[kTriggerRuleCount];
   const int count = matchTriggers(cells, channelCount, fired);
   for (int i = 0; i < count; ++i) fireSceneEvent(scene, fired[i], t);

@@ -59,4 +59,4 @@ SolarScene* createSolarScene(SceneCredits credits, const DisplaySettings& settin
 void fireSceneEvent(SolarScene& scene, SceneEvent event, float t);
 // Fires, in table order, every rule whose instrument plays in its channel of the
 // row (`channelCount` cells, channel 0 first).
-void dispatchRowEvents(SolarScene& scene, const RowCell* cells, int channelCount, float t);
+void dispatchRowEvents(SolarScene& scene, const XmNote* cells, int channelCount, float t);

@@ -1,6 +1,6 @@
 #include "scene/triggers.h"
 
-int matchTriggers(const RowCell* cells, int channelCount, SceneEvent out[kTriggerRuleCount]) {
+int matchTriggers(const XmNote* cells, int channelCount, SceneEvent out[kTriggerRuleCount]) {
   if (cells == nullptr) return 0;
   int fired = 0;
   for (const TriggerRule& rule : kTriggerTable) {

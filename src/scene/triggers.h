@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "music/xm_song.h"
+
 enum class SceneEvent : uint8_t { StartLightShafts, OpenOrbits, StartSunGlow, PulseLightShafts };
 
 struct TriggerRule {
@@ -20,14 +22,7 @@ inline constexpr TriggerRule kTriggerTable[] = {
 };
 inline constexpr int kTriggerRuleCount = sizeof(kTriggerTable) / sizeof(kTriggerTable[0]);
 
-// One pattern cell as the module stores it: 5 bytes.
-// TODO(music-core): replace by XmNote once its header is merged.
-struct RowCell {
-  uint8_t note, instrument, volume, effect, parameter;
-};
-static_assert(sizeof(RowCell) == 5);
-
 // Writes the events of the rules that fire for a row (`channelCount` cells, channel 0
 // first) into `out`, in table order, and returns how many. A rule whose channel is
 // not below the channel count never fires; a null row fires nothing.
-int matchTriggers(const RowCell* cells, int channelCount, SceneEvent out[kTriggerRuleCount]);
+int matchTriggers(const XmNote* cells, int channelCount, SceneEvent out[kTriggerRuleCount]);
