@@ -22,6 +22,8 @@ DecodedImage decode_image(const unsigned char* bytes, std::size_t size) {
   int width = 0;
   int height = 0;
   int channels_in_file = 0;  // not passed on: the pixels always have four
+  // The decoder's flip setting is process-wide; the file's top row must stay first.
+  stbi_set_flip_vertically_on_load(0);
   image.pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height,
                                        &channels_in_file, 4);
   if (image.pixels == nullptr) return image;

@@ -20,14 +20,15 @@ std::size_t text_length(const unsigned char* bytes, std::size_t size) {
   return length;
 }
 
-std::vector<unsigned char> read_file_bytes(std::FILE* file) {
-  std::vector<unsigned char> bytes;
+// False when the stream fails part-way, as reading a directory does here (where
+// opening one succeeds).
+bool read_file_bytes(std::FILE* file, std::vector<unsigned char>* bytes) {
   unsigned char chunk[4096];
   std::size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
+    bytes->insert(bytes->end(), chunk, chunk + got);
   }
-  return bytes;
+  return std::ferror(file) == 0;
 }
 
 char* read_embedded_copy(const char* name) {
@@ -54,8 +55,10 @@ char* text_from_bytes(const unsigned char* bytes, std::size_t size) {
 char* read_text_file(const char* name) {
   std::FILE* file = std::fopen(path_in_working_directory(name).c_str(), "rb");
   if (file == nullptr) return read_embedded_copy(name);
-  const std::vector<unsigned char> bytes = read_file_bytes(file);
+  std::vector<unsigned char> bytes;
+  const bool read = read_file_bytes(file, &bytes);
   std::fclose(file);
+  if (!read) return read_embedded_copy(name);
   return text_from_bytes(bytes.data(), bytes.size());
 }
 
