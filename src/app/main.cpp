@@ -1,1 +1,101 @@
-int main() { return 0; }
+// The process entry: log, setup dialog (or options), window and GL context, entry
+// points, the director's set-up, the main loop, and the shutdown.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "app/main_loop.h"
+#include "app/options.h"
+#include "app/settings_from_options.h"
+#include "intro/intro.h"
+#include "platform/message_box.h"
+#include "platform/video.h"
+#include "sys/app_window.h"
+#include "sys/gl_entry_points.h"
+#include "sys/loading_screen.h"
+#include "sys/log.h"
+#include "sys/setup_dialog.h"
+
+namespace {
+DisplaySettings g_settings;
+AppWindow g_app;
+
+constexpr const char* kFailureText = "intro_init()!\n\n  no memory?\n  no music?\n  no sjades?";
+
+void set_defaults(DisplaySettings* s) {
+  s->fullscreen = 0;
+  s->width = 1024;
+  s->height = 768;
+  s->widescreen = 0;
+  s->aspect = static_cast<float>(s->width) / static_cast<float>(s->height);
+}
+
+// A start-up failure: the window goes, the box tells, the status says so. The log
+// keeps what was written but gets no closing rule.
+int fail_startup(const char* reason) {
+  destroy_gl_window(&g_app);
+  std::fprintf(stderr, "kelvaron: %s\n", reason);
+  message_box(kFailureText, nullptr, BoxIcon::kWarning);
+  video_quit();
+  return 1;
+}
+
+int open_log() {
+  if (log_open() != 0) return 1;
+  std::error_code ignored;
+  std::fprintf(stderr, "kelvaron: cannot create debug.txt in %s: %s\n",
+               std::filesystem::current_path(ignored).c_str(), std::strerror(errno));
+  return 0;
+}
+
+// 1 to go on, 0 when the user cancelled, -1 when the dialog could not be shown.
+int choose_settings(const Options& options) {
+  set_setup_dialog_settings(&g_settings);
+  if (options.skip_setup) {
+    settings_from_options(options, &g_settings);
+    return 1;
+  }
+  message_box_set_interactive(video_has_display());
+  const int result = run_setup_dialog();
+  if (result < 0) return -1;
+  return result == dlg::kIdOk ? 1 : 0;
+}
+
+int run_demo(const Options& options) {
+  if (!open_log()) return 1;
+  if (!video_init(options.headless)) {
+    std::fprintf(stderr, "kelvaron: %s\n", platform_last_error());
+    return 1;
+  }
+  set_defaults(&g_settings);
+  const int chosen = choose_settings(options);
+  if (chosen < 0) return fail_startup(platform_last_error());
+  if (chosen == 0) {
+    log_close();
+    video_quit();
+    return 0;
+  }
+  g_app.settings = &g_settings;
+  if (!create_gl_window(&g_app)) return fail_startup(platform_last_error());
+  if (!load_gl_extensions()) return fail_startup("the OpenGL driver lacks an entry point the demo needs");
+  const LoadingProgress progress{&g_app, &paint_loading_screen};
+  if (!intro_init(0, progress, &g_settings)) return fail_startup("set-up failed");
+  run_main_loop(&g_app, options.seconds);
+  intro_end();
+  destroy_gl_window(&g_app);
+  log_close();
+  video_quit();
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  const ParseResult parsed = parse_options(argc, argv, &options);
+  if (parsed.kind == ParseResult::kExit) {
+    std::fputs(parsed.output.c_str(), parsed.exit_code == 0 ? stdout : stderr);
+    return parsed.exit_code;
+  }
+  return run_demo(options);
+}

@@ -61,6 +61,7 @@ GlWindow* gl_window_create(const GlWindowDesc& desc) {
     return nullptr;
   }
   SDL_GL_SetSwapInterval(0);  // frames run as fast as the driver allows
+  if (desc.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_DisableScreenSaver();
   return w;
 }
@@ -71,7 +72,11 @@ void gl_window_destroy(GlWindow* w) {
     SDL_GL_MakeCurrent(w->window, nullptr);
     SDL_GL_DeleteContext(w->context);
   }
-  if (w->window != nullptr) SDL_DestroyWindow(w->window);  // also restores the desktop mode
+  if (w->window != nullptr) {
+    const bool fullscreen = (SDL_GetWindowFlags(w->window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_DestroyWindow(w->window);  // also restores the desktop mode
+    if (fullscreen) SDL_ShowCursor(SDL_ENABLE);
+  }
   delete w;
 }
 

@@ -9,6 +9,8 @@
 namespace {
 char g_error[256] = "";
 bool g_started = false;
+int g_override_w = 0;
+int g_override_h = 0;
 
 bool env_set(const char* name) {
   const char* v = std::getenv(name);
@@ -52,7 +54,17 @@ void video_quit() {
 
 bool video_has_display() { return g_started && !is_offscreen_driver(SDL_GetCurrentVideoDriver()); }
 
+void video_override_desktop_size(int width, int height) {
+  g_override_w = width;
+  g_override_h = height;
+}
+
 void video_desktop_size(int* width, int* height) {
+  if (g_override_w > 0 && g_override_h > 0) {
+    *width = g_override_w;
+    *height = g_override_h;
+    return;
+  }
   SDL_DisplayMode mode{};
   if (g_started && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
     *width = mode.w;

@@ -13,6 +13,8 @@ bool video_has_display();
 
 // Size of the primary screen in pixels (the desktop mode); 0 x 0 when unknown.
 void video_desktop_size(int* width, int* height);
+// Tests: make video_desktop_size() report this size (0 x 0 ends the override).
+void video_override_desktop_size(int width, int height);
 
 // The last failure of a platform call, for messages; never null.
 const char* platform_last_error();

@@ -1,0 +1,39 @@
+#include "app/main_loop.h"
+
+#include "intro/intro.h"
+#include "platform/clock.h"
+#include "platform/gl_window.h"
+#include "sys/app_window.h"
+#include "sys/input.h"
+#include "sys/messages.h"
+#include "sys/title_clock.h"
+
+namespace {
+// Title-bar clock start; 0 until the first frame has been drawn.
+uint32_t g_loop_start = 0;
+
+// One frame; returns true when the loop should stop.
+bool run_frame(AppWindow* app) {
+  poll_input();
+  const bool stop = intro_frame() != 0;
+  if (g_loop_start == 0) g_loop_start = time_get_time();
+  const float seconds = static_cast<float>(static_cast<uint32_t>(time_get_time() - g_loop_start)) * 0.001f;
+  gl_window_swap(app->window);
+  update_title_clock(app, seconds);
+  return stop;
+}
+}  // namespace
+
+void run_main_loop(AppWindow* app, std::optional<double> seconds) {
+  bool quit = false;
+  while (!quit) {
+    Message m;
+    if (peek_message(&m)) {
+      if (m.kind == MessageKind::kQuit) quit = true;
+      window_proc(m);
+      continue;  // frames are drawn only when the queue is empty
+    }
+    quit = run_frame(app);
+    if (seconds && intro_time() >= *seconds) quit = true;
+  }
+}

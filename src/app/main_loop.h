@@ -1,0 +1,9 @@
+// The main loop: empty the message queue, otherwise draw one frame. Main thread.
+#pragma once
+
+#include <optional>
+
+struct AppWindow;
+
+// Runs until a quit message arrives, or until `seconds` of demo time have passed.
+void run_main_loop(AppWindow* app, std::optional<double> seconds);

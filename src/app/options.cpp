@@ -1,0 +1,60 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+namespace {
+constexpr const char* kVersion = "kelvaron 0.1.0";
+
+// "WxH" with both sides within what a window can have.
+std::string check_size(const std::string& text) {
+  int w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2) return "expected WxH, e.g. 1280x720";
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return "width and height must be 16 to 16384";
+  return "";
+}
+
+struct Flags {
+  bool wide = false;
+  bool narrow = false;
+};
+
+void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
+  app.add_flag("--no-setup", o->skip_setup, "skip the setup dialog; unset options take its preselection");
+  app.add_option("--size", *size, "window size, e.g. 1280x720")->check(CLI::Validator(check_size, "WxH"));
+  app.add_flag("--fullscreen", o->fullscreen, "switch the display to the chosen size");
+  auto* wide = app.add_flag("--widescreen", flags->wide, "use the 16:10 projection");
+  app.add_flag("--no-widescreen", flags->narrow, "use the 4:3 projection")->excludes(wide);
+  app.add_option("--framebuffer", o->framebuffer, "off-screen framebuffer size")
+      ->check(CLI::IsMember({"screen", "256", "512", "1024"}));
+  app.add_flag("--no-postfx", o->no_postfx, "turn the post-processing effects off");
+  app.add_flag("--headless", o->headless, "render without a display (off-screen)");
+  app.add_option("--seconds", o->seconds, "end after this many seconds of demo time")
+      ->check(CLI::PositiveNumber);
+  app.set_version_flag("--version", kVersion);
+}
+}  // namespace
+
+ParseResult parse_options(int argc, char** argv, Options* o) {
+  CLI::App app{"kelvaron: a real-time flight through a solar system, with its own soundtrack", "kelvaron"};
+  std::string size;
+  Flags flags;
+  add_options(app, o, &size, &flags);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return {ParseResult::kExit, 0, app.help()};
+  } catch (const CLI::CallForVersion&) {
+    return {ParseResult::kExit, 0, std::string(kVersion) + "\n"};
+  } catch (const CLI::ParseError& e) {
+    return {ParseResult::kExit, 2, std::string("kelvaron: ") + e.what() + " (see --help)\n"};
+  }
+  if (flags.wide || flags.narrow) o->widescreen = flags.wide;
+  if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o->width.emplace(), &o->height.emplace());
+  const bool display_option = !size.empty() || o->fullscreen || o->widescreen.has_value() ||
+                              o->framebuffer.has_value() || o->no_postfx || o->headless;
+  o->skip_setup = o->skip_setup || display_option;
+  return {};
+}

@@ -1,0 +1,24 @@
+// The command line: display options that replace the setup dialog, and run limits.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct Options {
+  bool skip_setup = false;  // any display option, or --no-setup
+  std::optional<int> width, height;
+  bool fullscreen = false;
+  std::optional<bool> widescreen;
+  std::optional<std::string> framebuffer;  // "screen", "256", "512", "1024"
+  bool no_postfx = false;
+  bool headless = false;    // render without a display (off-screen driver)
+  std::optional<double> seconds;  // end after this much demo time
+};
+
+struct ParseResult {
+  enum Kind { kRun, kExit } kind = kRun;
+  int exit_code = 0;   // for kExit: 0 after --help/--version, 2 after an error
+  std::string output;  // what to print (stdout for 0, stderr for 2)
+};
+
+ParseResult parse_options(int argc, char** argv, Options* options);

@@ -1,0 +1,68 @@
+#include "intro/intro.h"
+
+#include "platform/clock.h"
+#include "sys/gl_entry_points.h"
+
+namespace {
+DisplaySettings* g_settings = nullptr;
+uint32_t g_start_time = 0;
+float g_time = 0.0f;
+
+constexpr double kFieldOfView = 30.0;
+constexpr double kNear = 1.0;
+constexpr double kFar = 10000.0;
+constexpr float kWideAspect = 1.6f;
+
+void set_gl_state(const DisplaySettings& s) {
+  glViewport(0, 0, s.width, s.height);
+  glShadeModel(GL_SMOOTH);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glClearColor(0, 0, 0, 0);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  const float aspect = s.widescreen != 0 ? kWideAspect : s.aspect;
+  gluPerspective(kFieldOfView, aspect, kNear, kFar);
+}
+
+// The content slot: font, credits, scroller and scene are built here.
+void build_content() {}
+
+// The music slot: the soundtrack is loaded and started here.
+void start_music() {}
+
+// The music and event slot: the row being heard, and the scene events of a new row.
+void track_music(float /*t*/) {}
+
+// The drawing slot: the scene frame, then the scroller.
+void draw_content(float /*t*/) {}
+}  // namespace
+
+int32_t intro_init(int32_t /*reserved*/, const LoadingProgress& progress, DisplaySettings* settings) {
+  report_progress(progress, 0);
+  g_settings = settings;
+  if (g_settings->height == 0) g_settings->height = 1;
+  set_gl_state(*g_settings);
+  report_progress(progress, 50);
+  g_start_time = time_get_time();  // loading time counts as demo time
+  build_content();
+  report_progress(progress, 60);
+  report_progress(progress, 100);
+  start_music();
+  report_progress(progress, 200);
+  return 1;
+}
+
+int32_t intro_frame() {
+  const int32_t elapsed = static_cast<int32_t>(time_get_time() - g_start_time);
+  const float t = static_cast<float>(elapsed) * 0.001f;
+  g_time = t;
+  track_music(t);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  draw_content(t);
+  return 0;
+}
+
+void intro_end() {}
+
+float intro_time() { return g_time; }

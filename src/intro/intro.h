@@ -1,0 +1,16 @@
+// The director: set-up, one frame, the end. Main thread, GL context current.
+#pragma once
+#include <cstdint>
+
+#include "sys/display_settings.h"
+
+// Sets the GL state and projection, starts the demo clock, builds the content and
+// starts the music, reporting progress 0, 50, 60, 100 and 200. Returns 1.
+int32_t intro_init(int32_t reserved, const LoadingProgress& progress, DisplaySettings* settings);
+// Runs one frame; returns nonzero to stop the main loop (never does).
+int32_t intro_frame();
+// Stops the music.
+void intro_end();
+
+// The demo time of the last frame, in seconds (0 before the first).
+float intro_time();

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/settings_from_options.h"
+#include "platform/video.h"
+
+namespace {
+ParseResult parse(std::vector<std::string> args, Options* o) {
+  args.insert(args.begin(), "kelvaron");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return parse_options(static_cast<int>(argv.size()), argv.data(), o);
+}
+
+DisplaySettings settings_for(const std::vector<std::string>& args, int desktop_w = 1920, int desktop_h = 1080) {
+  Options o;
+  EXPECT_EQ(parse(args, &o).kind, ParseResult::kRun);
+  video_override_desktop_size(desktop_w, desktop_h);
+  DisplaySettings s;
+  s.width = 1024;
+  s.height = 768;
+  s.aspect = 1024.0f / 768.0f;
+  settings_from_options(o, &s);
+  video_override_desktop_size(0, 0);
+  return s;
+}
+}  // namespace
+
+TEST(Options, BadValuesExitWithStatusTwoAndOneLine) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--size", "12"}, {"--size", "100x"}, {"--size", "8x8"}, {"--framebuffer", "333"},
+      {"--seconds", "-1"}, {"--bogus"}, {"--widescreen", "--no-widescreen"}};
+  for (const auto& args : bad) {
+    Options o;
+    ParseResult r = parse(args, &o);
+    EXPECT_EQ(r.kind, ParseResult::kExit) << args[0];
+    EXPECT_EQ(r.exit_code, 2) << args[0];
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+  }
+}
+
+TEST(Options, HelpAndVersionExitZero) {
+  for (const char* flag : {"--help", "--version"}) {
+    Options o;
+    ParseResult r = parse({flag}, &o);
+    EXPECT_EQ(r.kind, ParseResult::kExit);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_FALSE(r.output.empty());
+  }
+}
+
+TEST(Options, AnyDisplayOptionSkipsTheDialog) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--no-setup"}, {"--size", "800x600"}, {"--fullscreen"}, {"--widescreen"},
+           {"--framebuffer", "256"}, {"--no-postfx"}, {"--headless"}}) {
+    Options o;
+    parse(args, &o);
+    EXPECT_TRUE(o.skip_setup) << args[0];
+  }
+  Options o;
+  parse({"--seconds", "3"}, &o);
+  EXPECT_FALSE(o.skip_setup);  // a run limit alone still asks
+}
+
+TEST(Options, UnsetOptionsTakeTheDialogsPreselectionButNotFullscreen) {
+  DisplaySettings s = settings_for({"--no-setup"});
+  EXPECT_EQ(s.width, 1920);
+  EXPECT_EQ(s.height, 1080);
+  EXPECT_EQ(s.fullscreen, 0);
+  EXPECT_EQ(s.widescreen, 1);
+  EXPECT_EQ(s.postprocessing, 1);
+  EXPECT_EQ(s.framebuffer_width, 512);
+  EXPECT_FLOAT_EQ(s.aspect, 1.3333334f);
+}
+
+TEST(Options, GivenOptionsOverrideThePreselection) {
+  DisplaySettings s = settings_for({"--size", "1280x720", "--framebuffer", "screen", "--no-postfx", "--fullscreen"});
+  EXPECT_EQ(s.width, 1280);
+  EXPECT_EQ(s.height, 720);
+  EXPECT_EQ(s.widescreen, 0);  // the list's rule for 1280 x 720
+  EXPECT_EQ(s.fullscreen, 1);
+  EXPECT_EQ(s.postprocessing, 0);
+  EXPECT_EQ(s.framebuffer_width, 1280);
+  EXPECT_EQ(s.framebuffer_height, 720);
+
+  s = settings_for({"--size", "1000x500", "--framebuffer", "1024"});  // not in the list
+  EXPECT_EQ(s.width, 1000);
+  EXPECT_EQ(s.height, 500);
+  EXPECT_EQ(s.widescreen, 1);
+  EXPECT_EQ(s.framebuffer_width, 1024);
+
+  s = settings_for({"--size", "1920x1200", "--no-widescreen"});
+  EXPECT_EQ(s.widescreen, 0);
+}
