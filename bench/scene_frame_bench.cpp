@@ -49,12 +49,14 @@ void frame(SolarScene& scene, float t) {
   glFinish();
 }
 
-// Fires the events, then lets the light shafts swell and settle.
+// Fires the events and draws a few frames, so that every pass runs (and the driver
+// has compiled what it needs) before the measured frames. The cost of a frame does
+// not depend on how far the light-shaft ramps have gone.
 void reachFinalState(SolarScene& scene) {
   scene.startLightShafts(58.0f);
   scene.openOrbits(60.0f);
   scene.startSunGlow(62.0f);
-  for (float t = 62.0f; t < 75.0f; t += 1.0f) frame(scene, t);
+  for (float t : {62.0f, 68.0f, 74.0f}) frame(scene, t);
 }
 
 Result measure(SolarScene& scene, int frames) {
