@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "sys/loaders/embedded_files.h"
@@ -11,15 +11,17 @@
 TEST(EmbeddedFiles, TableMatchesTheManifest) {
   std::ifstream manifest(KELVARON_MANIFEST);
   ASSERT_TRUE(manifest.good()) << KELVARON_MANIFEST;
-  const std::regex line_pattern(R"(^\s*(\d+)\s+FSHADER\s+"\.\./shaders/([^"]+)\")");
   std::string line;
   int listed = 0;
   while (std::getline(manifest, line)) {
-    std::smatch m;
-    if (!std::regex_search(line, m, line_pattern)) continue;
+    int id = 0;
+    char file[256] = {};
+    if (std::sscanf(line.c_str(), " %d FSHADER \"../shaders/%255[^\"]\"", &id, file) != 2) {
+      continue;
+    }
     ++listed;
-    const std::string name = "shaders\\" + m[2].str();
-    EXPECT_EQ(embedded_file_id(name.c_str()), std::stoi(m[1].str())) << name;
+    const std::string name = std::string("shaders\\") + file;
+    EXPECT_EQ(embedded_file_id(name.c_str()), id) << name;
   }
-  EXPECT_EQ(listed, 13);  // 301 .. 313
+  EXPECT_EQ(listed, 13);  // 301 .. 313, as many as the table holds
 }

@@ -143,15 +143,22 @@ TEST_F(RenderTargetTest, SamplesOutsideTheTextureFadeToTransparentBlack) {
   }
 }
 
-// A target that cannot be complete (a framebuffer size of 0) writes its one line
-// and set-up goes on with framebuffer 0 bound.
+// A target that cannot be complete (a framebuffer size of 0, or one the driver
+// refuses) writes its one line, and set-up goes on with framebuffer 0 bound.
 TEST_F(RenderTargetTest, IncompleteTargetLogsItsLineOnce) {
-  ScopedWorkDir dir;
-  ScopedLog log;
-  RenderTarget target{};
-  EXPECT_EQ(create_render_target(&target, 0, 0, kRenderTargetRgb16f,
-                                 "PLANET: INIT FBO SUN FAILED...\n"),
-            0);
-  EXPECT_EQ(bound_framebuffer(), 0);
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"PLANET: INIT FBO SUN FAILED..."});
+  struct Case {
+    int width;
+    int height;
+  };
+  for (const Case c : {Case{0, 0}, Case{-1, 16}, Case{100000, 100000}}) {
+    ScopedWorkDir dir;
+    ScopedLog log;
+    RenderTarget target{};
+    EXPECT_EQ(create_render_target(&target, c.width, c.height, kRenderTargetRgb16f,
+                                   "PLANET: INIT FBO SUN FAILED...\n"),
+              0);
+    EXPECT_EQ(bound_framebuffer(), 0);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"PLANET: INIT FBO SUN FAILED..."})
+        << c.width << " x " << c.height;
+  }
 }
