@@ -24,6 +24,15 @@ void volume_slide(XmChannel& ch) {
 
 // --- tick 0 ---------------------------------------------------------------------------
 
+void portamento_up_row(XmCellContext& c) { remember(c.ch->memory.portamento_up, param(c)); }
+void portamento_down_row(XmCellContext& c) { remember(c.ch->memory.portamento_down, param(c)); }
+void volume_slide_row(XmCellContext& c) { remember(c.ch->memory.volume_slide, param(c)); }
+void key_off(XmCellContext& c) { c.ch->key_released = 1; }
+
+void global_volume_slide_row(XmCellContext& c) {
+  remember(c.player->state.global_volume_slide, param(c));
+}
+
 void tone_portamento_row(XmCellContext& c) {
   if (param(c) != 0) c.ch->portamento_speed = param(c);
   c.ch->portamento_target = c.ch->note_period;
@@ -163,6 +172,21 @@ void vibrato_tick(XmCellContext& c) {
   xm_advance_vibrato(c.ch);
 }
 
+void tone_portamento_volume_slide(XmCellContext& c) {
+  xm_tone_portamento(c.ch);
+  volume_slide(*c.ch);
+}
+
+void vibrato_volume_slide(XmCellContext& c) {
+  vibrato_tick(c);
+  volume_slide(*c.ch);
+}
+
+void volume_slide_tick(XmCellContext& c) { volume_slide(*c.ch); }
+void tone_portamento_tick(XmCellContext& c) { xm_tone_portamento(c.ch); }
+void tremolo_tick(XmCellContext& c) { xm_tremolo(c.ch); }
+void tremor_tick(XmCellContext& c) { xm_tremor(c.ch); }
+
 void global_volume_slide(XmCellContext& c) {
   XmPlayState& s = c.player->state;
   uint8_t m = s.global_volume_slide;
@@ -180,10 +204,9 @@ void panning_slide(XmCellContext& c) {
 }  // namespace
 
 void xm_effect_row(XmCellContext& c) {
-  XmEffectMemory& m = c.ch->memory;
   switch (c.cell->effect) {
-    case kXmPortamentoUp: remember(m.portamento_up, param(c)); break;
-    case kXmPortamentoDown: remember(m.portamento_down, param(c)); break;
+    case kXmPortamentoUp: portamento_up_row(c); break;
+    case kXmPortamentoDown: portamento_down_row(c); break;
     case kXmTonePortamento: tone_portamento_row(c); break;
     case kXmVibrato: vibrato_row(c); break;
     case kXmTonePortamentoVolumeSlide: tone_portamento_volume_slide_row(c); break;
@@ -191,15 +214,15 @@ void xm_effect_row(XmCellContext& c) {
     case kXmTremolo: tremolo_row(c); break;
     case kXmSetPanning: set_panning(c); break;
     case kXmSampleOffset: sample_offset(c); break;
-    case kXmVolumeSlide: remember(m.volume_slide, param(c)); break;
+    case kXmVolumeSlide: volume_slide_row(c); break;
     case kXmPositionJump: position_jump(c); break;
     case kXmSetVolume: set_volume(c); break;
     case kXmPatternBreak: pattern_break(c); break;
     case kXmExtended: xm_extended_row(c); break;
     case kXmSpeed: set_speed(c); break;
     case kXmGlobalVolume: set_global_volume(c); break;
-    case kXmGlobalVolumeSlide: remember(c.player->state.global_volume_slide, param(c)); break;
-    case kXmKeyOffEffect: c.ch->key_released = 1; break;
+    case kXmGlobalVolumeSlide: global_volume_slide_row(c); break;
+    case kXmKeyOffEffect: key_off(c); break;
     case kXmEnvelopePosition: xm_envelope_position(c); break;
     case kXmPanningSlide: panning_slide_row(c); break;
     case kXmMultiRetrigger: multi_retrigger_row(c); break;
@@ -214,23 +237,17 @@ void xm_effect_tick(XmCellContext& c) {
     case kXmArpeggio: arpeggio(c); break;
     case kXmPortamentoUp: portamento_up(c); break;
     case kXmPortamentoDown: portamento_down(c); break;
-    case kXmTonePortamento: xm_tone_portamento(c.ch); break;
+    case kXmTonePortamento: tone_portamento_tick(c); break;
     case kXmVibrato: vibrato_tick(c); break;
-    case kXmTonePortamentoVolumeSlide:
-      xm_tone_portamento(c.ch);
-      volume_slide(*c.ch);
-      break;
-    case kXmVibratoVolumeSlide:
-      vibrato_tick(c);
-      volume_slide(*c.ch);
-      break;
-    case kXmTremolo: xm_tremolo(c.ch); break;
-    case kXmVolumeSlide: volume_slide(*c.ch); break;
+    case kXmTonePortamentoVolumeSlide: tone_portamento_volume_slide(c); break;
+    case kXmVibratoVolumeSlide: vibrato_volume_slide(c); break;
+    case kXmTremolo: tremolo_tick(c); break;
+    case kXmVolumeSlide: volume_slide_tick(c); break;
     case kXmExtended: xm_extended_tick(c); break;
     case kXmGlobalVolumeSlide: global_volume_slide(c); break;
     case kXmPanningSlide: panning_slide(c); break;
     case kXmMultiRetrigger: xm_multi_retrigger(c); break;
-    case kXmTremor: xm_tremor(c.ch); break;
+    case kXmTremor: tremor_tick(c); break;
     default: break;
   }
 }

@@ -25,6 +25,23 @@ void set_finetune(XmCellContext& c) {
   if (c.sample != xm_empty_sample()) c.sample->finetune = static_cast<int8_t>(lo(c));
 }
 
+void vibrato_waveform(XmCellContext& c) {
+  c.ch->waveform = static_cast<uint8_t>((c.ch->waveform & 0xF0) | lo(c));
+}
+
+void tremolo_waveform(XmCellContext& c) {
+  c.ch->waveform = static_cast<uint8_t>((c.ch->waveform & 0x0F) | lo(c) << 4);
+}
+
+void coarse_panning(XmCellContext& c) {
+  c.ch->panning = lo(c) * 16;
+  c.ch->update |= kXmUpdatePanning;
+}
+
+void pattern_delay(XmCellContext& c) {
+  c.player->state.pattern_delay = lo(c) * c.player->state.speed;
+}
+
 void pattern_loop(XmCellContext& c) {
   XmChannel& ch = *c.ch;
   XmPlayState& s = c.player->state;
@@ -105,18 +122,15 @@ void xm_extended_row(XmCellContext& c) {
   switch (xm_hi(c.cell->parameter)) {
     case 0x1: fine_portamento_up(c); break;
     case 0x2: fine_portamento_down(c); break;
-    case 0x4: c.ch->waveform = static_cast<uint8_t>((c.ch->waveform & 0xF0) | lo(c)); break;
+    case 0x4: vibrato_waveform(c); break;
     case 0x5: set_finetune(c); break;
     case 0x6: pattern_loop(c); break;
-    case 0x7: c.ch->waveform = static_cast<uint8_t>((c.ch->waveform & 0x0F) | lo(c) << 4); break;
-    case 0x8:
-      c.ch->panning = lo(c) * 16;
-      c.ch->update |= kXmUpdatePanning;
-      break;
+    case 0x7: tremolo_waveform(c); break;
+    case 0x8: coarse_panning(c); break;
     case 0xA: fine_volume_up(c); break;
     case 0xB: fine_volume_down(c); break;
     case 0xD: note_delay_row(c); break;
-    case 0xE: c.player->state.pattern_delay = lo(c) * c.player->state.speed; break;
+    case 0xE: pattern_delay(c); break;
     default: break;  // E0, E3 (glissando), E9, EC and EF do nothing on tick 0
   }
 }

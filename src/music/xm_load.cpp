@@ -3,6 +3,7 @@
 #include "music/xm_load.h"
 
 #include <algorithm>  // std::max
+#include <cstdio>     // snprintf
 #include <cstring>    // memcmp
 
 #include "music/xm_file_io.h"
@@ -14,7 +15,11 @@ constexpr char kSignature[] = "Extended Module: ";
 constexpr int kSignatureLength = 17;
 constexpr int kHeaderSizeOffset = 60;
 
+constexpr int kVersionOffset = 58;
+constexpr uint16_t kCurrentVersion = 0x0104;
+
 struct HeaderFields {
+  uint16_t version;
   uint32_t header_size;
   int file_patterns;
 };
@@ -31,7 +36,7 @@ bool read_signature(XmReader& in, std::string& reason) {
 }
 
 // Limits the model needs; the file format itself would allow more.
-bool check_header(const XmSong& song, std::string& reason) {
+bool check_header(const XmSong& song, const HeaderFields& fields, std::string& reason) {
   if (song.channels < 1 || song.channels > kXmMaxChannels) {
     reason = "unsupported channel count " + std::to_string(song.channels) + " (1 to 32)";
     return false;
@@ -39,6 +44,11 @@ bool check_header(const XmSong& song, std::string& reason) {
   if (song.instrument_count < 0 || song.instrument_count > kXmMaxInstruments) {
     reason = "unsupported instrument count " + std::to_string(song.instrument_count) +
              " (0 to 128)";
+    return false;
+  }
+  if (fields.file_patterns > kXmOrderTableSize) {
+    // The order table can only name patterns 0..255.
+    reason = "unsupported pattern count " + std::to_string(fields.file_patterns) + " (at most 256)";
     return false;
   }
   if (song.song_length < 1) {
@@ -49,8 +59,9 @@ bool check_header(const XmSong& song, std::string& reason) {
 }
 
 bool read_header(XmReader& in, XmSong& song, HeaderFields& fields, std::string& reason) {
-  in.seek(kHeaderSizeOffset);
+  in.seek(kVersionOffset);
   in.clear_short_read();
+  fields.version = in.u16();
   fields.header_size = in.u32();
   song.song_length = static_cast<int16_t>(in.u16());
   song.restart_position = static_cast<int16_t>(in.u16());
@@ -65,7 +76,7 @@ bool read_header(XmReader& in, XmSong& song, HeaderFields& fields, std::string& 
     reason = "file truncated in the module header";
     return false;
   }
-  if (!check_header(song, reason)) return false;
+  if (!check_header(song, fields, reason)) return false;
   // The order table holds 256 entries; a restart outside the song would leave it.
   song.song_length = std::min<int16_t>(song.song_length, kXmOrderTableSize);
   if (song.restart_position < 0 || song.restart_position >= song.song_length)
@@ -81,11 +92,7 @@ int referenced_patterns(const XmSong& song) {
   return highest + 1;
 }
 
-bool parse(XmReader& in, XmSong& song, std::string& reason) {
-  if (!read_signature(in, reason)) return false;
-  song.global_volume = 64;
-  HeaderFields fields{};
-  if (!read_header(in, song, fields, reason)) return false;
+bool read_body(XmReader& in, XmSong& song, const HeaderFields& fields, std::string& reason) {
   in.seek(kHeaderSizeOffset + static_cast<int64_t>(fields.header_size));
   song.pattern_count = std::max(referenced_patterns(song), fields.file_patterns);
   song.patterns.resize(static_cast<size_t>(song.pattern_count));
@@ -96,6 +103,22 @@ bool parse(XmReader& in, XmSong& song, std::string& reason) {
       return false;
   }
   return true;
+}
+
+bool parse(XmReader& in, XmSong& song, std::string& reason) {
+  if (!read_signature(in, reason)) return false;
+  song.global_volume = 64;
+  HeaderFields fields{};
+  bool ok = read_header(in, song, fields, reason) && read_body(in, song, fields, reason);
+  // The version is not checked (older layouts are read as the current one); say so
+  // when such a file is refused.
+  if (!ok && fields.version != 0 && fields.version < kCurrentVersion) {
+    char hint[64];
+    std::snprintf(hint, sizeof hint, " (format version 0x%04X, read as 0x%04X)", fields.version,
+                  kCurrentVersion);
+    reason += hint;
+  }
+  return ok;
 }
 
 }  // namespace

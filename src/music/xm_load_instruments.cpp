@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kSampleHeaderLength = 40;
 constexpr int kGuardFrames = 8;
 constexpr uint8_t kTypeForward = 0x01;
 constexpr uint8_t kTypePingPong = 0x02;

@@ -68,6 +68,14 @@ struct XmEnvelope {
 };
 
 struct XmInstrument {
+  XmInstrument() = default;
+  // The sample references point into sample_store: a move keeps them valid, a copy would
+  // not.
+  XmInstrument(XmInstrument&&) = default;
+  XmInstrument& operator=(XmInstrument&&) = default;
+  XmInstrument(const XmInstrument&) = delete;
+  XmInstrument& operator=(const XmInstrument&) = delete;
+
   int32_t sample_count = 0;  // 0..16
   // Slots at and beyond sample_count refer to the shared empty sample.
   XmSample* samples[kXmMaxSamplesPerInstrument] = {};

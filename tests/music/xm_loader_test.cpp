@@ -1,0 +1,305 @@
+// The module loader: cell decoding, pattern slots, instruments, sample decoding, and
+// the refusals and clamps that keep a hostile file in bounds.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "music/xm_file_io.h"
+#include "music/xm_load.h"
+#include "xm_test_file.h"
+
+namespace {
+
+struct SongDeleter {
+  void operator()(XmSong* s) const { xm_free(s); }
+};
+using SongPtr = std::unique_ptr<XmSong, SongDeleter>;
+
+SongPtr load(const XmFile& f, std::string* reason = nullptr) {
+  return SongPtr(load_bytes(f.bytes, reason));
+}
+
+std::string refusal(const XmFile& f) {
+  std::string reason;
+  SongPtr song = load(f, &reason);
+  EXPECT_EQ(song, nullptr);
+  return reason;
+}
+
+TEST(XmLoader, DecodesPackedAndUnpackedCells) {
+  XmFile f(2, {0}, 1, 0);
+  f.pattern(2, {0x80,                          // mask without fields: empty cell
+                0x9F, 97, 129, 0x10, 0x0C, 0x40,  // all five fields
+                49, 128, 0x20, 0x0F, 0x06,     // unpacked: note first
+                0x88, 0x0E});                  // effect only
+  SongPtr song = load(f);
+  ASSERT_NE(song, nullptr);
+  const XmPattern& p = song->patterns[0];
+  ASSERT_EQ(p.rows, 2);
+  const XmNote expected[4] = {{0, 0, 0, 0, 0},
+                              {kXmKeyOff, 0, 0x10, 0x0C, 0x40},  // 97 -> key off, 129 -> 0
+                              {49, 128, 0x20, 0x0F, 0x06},       // 128 stays
+                              {0, 0, 0, 0x0E, 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(std::memcmp(&p.cells[i], &expected[i], sizeof(XmNote)), 0) << "cell " << i;
+  }
+}
+
+TEST(XmLoader, PatternSlotsCoverTheOrdersWithinTheSongLength) {
+  // Orders name pattern 3 within the song length, pattern 9 only after it.
+  XmFile f(4, {0, 3, 1}, 2, 0);
+  f.bytes[80 + 3] = 9;
+  f.pattern(32, {});  // packed size 0: empty
+  f.pattern(8, std::vector<uint8_t>(8 * 4, 0x80));
+  SongPtr song = load(f);
+  ASSERT_NE(song, nullptr);
+  ASSERT_EQ(song->pattern_count, 4);
+  EXPECT_EQ(song->patterns[0].rows, 32);
+  EXPECT_EQ(song->patterns[0].cells.size(), 32u * 4);
+  EXPECT_EQ(song->patterns[1].rows, 8);
+  for (int i : {2, 3}) {
+    EXPECT_EQ(song->patterns[i].rows, 64);
+    EXPECT_EQ(song->patterns[i].cells.size(), 64u * 4);
+  }
+  EXPECT_EQ(song->orders[3], 9);  // all 256 order bytes are kept
+}
+
+TEST(XmLoader, InstrumentWithoutSamplesIsFollowedDirectlyByTheNext) {
+  XmFile f(1, {0}, 1, 2);
+  f.pattern(1, {0x80});
+  f.instrument({}, 29);
+  SampleFile s;
+  s.length = 4;
+  s.data = {1, 1, 1, 1};
+  f.instrument({s});
+  SongPtr song = load(f);
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(song->instruments[0].sample_count, 0);
+  EXPECT_EQ(song->instruments[0].samples[0], xm_empty_sample());
+  ASSERT_EQ(song->instruments[1].sample_count, 1);
+  const XmSample& d = *song->instruments[1].samples[0];
+  EXPECT_EQ(d.length, 4u);
+  EXPECT_EQ(d.data[3], 4 << 8);
+  EXPECT_EQ(song->instruments[1].samples[1], xm_empty_sample());
+}
+
+TEST(XmLoader, EightBitDeltasWrapBeforeTheShift) {
+  XmFile f(1, {0}, 1, 1);
+  f.pattern(1, {0x80});
+  SampleFile s;
+  s.length = 3;
+  s.data = {0x7F, 0x7F, 0x02};
+  f.instrument({s});
+  SongPtr song = load(f);
+  ASSERT_NE(song, nullptr);
+  const XmSample& d = *song->instruments[0].samples[0];
+  EXPECT_EQ(d.data[0], 0x7F00);
+  EXPECT_EQ(d.data[1], -512);  // 0xFE00
+  EXPECT_EQ(d.data[2], 0);
+  EXPECT_EQ(d.data.size(), 3u + 8);
+  EXPECT_EQ(d.loop_start, 0u);  // no loop: the loop fields cover the whole sample
+  EXPECT_EQ(d.loop_length, 3u);
+}
+
+struct LoopCase {
+  const char* name;
+  uint8_t type;
+  uint32_t bytes, loop_start, loop_length;  // as in the file
+  XmLoopKind kind;
+  uint32_t frames, start, length;
+  int guard_source;  // frame copied into frame start + length, -1 for none
+};
+
+TEST(XmLoader, SampleLoopsAndGuardFrames) {
+  const LoopCase cases[] = {
+      {"forward", 0x01, 40, 10, 20, XmLoopKind::Forward, 40, 10, 20, 10},
+      {"ping-pong", 0x02, 40, 10, 20, XmLoopKind::PingPong, 40, 10, 20, 29},
+      {"both bits: ping-pong", 0x03, 40, 10, 20, XmLoopKind::PingPong, 40, 10, 20, 29},
+      {"loop length 0: no loop", 0x01, 40, 10, 0, XmLoopKind::None, 40, 0, 40, -1},
+      {"16-bit halves", 0x11, 1000, 100, 200, XmLoopKind::Forward, 500, 50, 100, 50},
+      {"loop past the end is clamped", 0x01, 40, 30, 50, XmLoopKind::Forward, 40, 30, 10, 30},
+      {"loop start past the end: no loop", 0x01, 40, 60, 10, XmLoopKind::None, 40, 0, 40, -1},
+  };
+  for (const LoopCase& c : cases) {
+    XmFile f(1, {0}, 1, 1);
+    f.pattern(1, {0x80});
+    SampleFile s;
+    s.length = c.bytes, s.loop_start = c.loop_start, s.loop_length = c.loop_length;
+    s.type = c.type;
+    s.data.assign(c.bytes, 1);  // rising ramp after decoding
+    f.instrument({s});
+    SongPtr song = load(f);
+    ASSERT_NE(song, nullptr) << c.name;
+    const XmSample& d = *song->instruments[0].samples[0];
+    EXPECT_EQ(d.loop_kind, c.kind) << c.name;
+    EXPECT_EQ(d.length, c.frames) << c.name;
+    EXPECT_EQ(d.loop_start, c.start) << c.name;
+    EXPECT_EQ(d.loop_length, c.length) << c.name;
+    int16_t guard = d.data[c.start + c.length];
+    EXPECT_EQ(guard, c.guard_source < 0 ? 0 : d.data[static_cast<size_t>(c.guard_source)]) << c.name;
+  }
+}
+
+TEST(XmLoader, OddSixteenBitLengthKeepsTheNextSampleAligned) {
+  XmFile f(1, {0}, 1, 1);
+  f.pattern(1, {0x80});
+  SampleFile odd, next;
+  odd.type = 0x10, odd.length = 5, odd.data = {0x00, 0x01, 0x00, 0x01, 0xEE};
+  next.length = 2, next.data = {0x05, 0x01};
+  f.instrument({odd, next});
+  SongPtr song = load(f);
+  ASSERT_NE(song, nullptr);
+  const XmSample& a = *song->instruments[0].samples[0];
+  const XmSample& b = *song->instruments[0].samples[1];
+  EXPECT_EQ(a.length, 2u);
+  EXPECT_EQ(a.data[1], 0x0200);
+  EXPECT_EQ(b.data[0], 0x0500);
+  EXPECT_EQ(b.data[1], 0x0600);
+}
+
+TEST(XmLoader, SixteenSamplesLoadSeventeenAreRefused) {
+  for (int n : {16, 17}) {
+    XmFile f(1, {0}, 1, 1);
+    f.pattern(1, {0x80});
+    f.instrument(std::vector<SampleFile>(static_cast<size_t>(n)));
+    std::string reason;
+    SongPtr song = load(f, &reason);
+    EXPECT_EQ(song != nullptr, n == 16) << n;
+    if (n == 17) {
+      EXPECT_EQ(reason, "instrument 1 has 17 samples (at most 16)");
+    }
+  }
+}
+
+TEST(XmLoader, RefusesWhatTheModelCannotHold) {
+  EXPECT_EQ(refusal(XmFile(33, {0}, 0, 0)), "unsupported channel count 33 (1 to 32)");
+  EXPECT_EQ(refusal(XmFile(0, {0}, 0, 0)), "unsupported channel count 0 (1 to 32)");
+  EXPECT_EQ(refusal(XmFile(2, {}, 0, 0)), "the order list is empty");
+  EXPECT_EQ(refusal(XmFile(2, {0}, 0, 129)), "unsupported instrument count 129 (0 to 128)");
+
+  XmFile rows(1, {0}, 1, 0);
+  rows.pattern(257, {});
+  EXPECT_EQ(refusal(rows), "pattern 0 has 257 rows (at most 256)");
+
+  XmFile big(1, {0}, 1, 1);
+  big.pattern(1, {0x80});
+  SampleFile s;
+  s.length = 0x7FFFFFF0;  // far more than the file holds
+  s.data = {1, 2, 3};
+  big.instrument({s});
+  EXPECT_NE(refusal(big).find("sample lengths of instrument 1 exceed the file"), std::string::npos);
+}
+
+TEST(XmLoader, RefusesBadSignaturesAndTruncatedHeaders) {
+  XmFile f(2, {0}, 1, 1);
+  f.pattern(1, {0x80, 0x80});
+  f.instrument({});
+  XmFile bad = f;
+  bad.bytes[9] = 'm';
+  EXPECT_EQ(refusal(bad), "not an XM module (no \"Extended Module: \" signature)");
+  XmFile tiny = f;
+  tiny.bytes.resize(10);
+  EXPECT_EQ(refusal(tiny), "not an XM module (no \"Extended Module: \" signature)");
+  XmFile header = f;
+  header.bytes.resize(200);
+  EXPECT_EQ(refusal(header), "file truncated in the module header");
+  XmFile instrument = f;
+  instrument.bytes.resize(instrument.bytes.size() - 250);
+  EXPECT_EQ(refusal(instrument), "file truncated in the header of instrument 1");
+}
+
+TEST(XmLoader, TruncatedCellsStayEmpty) {
+  XmFile f(2, {0}, 1, 0);
+  f.pattern(4, {0x81, 49});  // one cell, the file ends there
+  SongPtr song = load(f);
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(song->patterns[0].cells[0].note, 49);
+  for (size_t i = 1; i < 8; ++i) EXPECT_EQ(song->patterns[0].cells[i].note, 0);
+}
+
+TEST(XmLoader, ZeroRowPatternIsSixtyFourEmptyRows) {
+  XmFile f(2, {0}, 1, 0);
+  f.pattern(0, {});
+  SongPtr song = load(f);
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(song->patterns[0].rows, 64);
+  EXPECT_EQ(song->patterns[0].cells.size(), 128u);
+}
+
+TEST(XmLoader, EnvelopesAreKeptInsideTheirPoints) {
+  XmFile f(1, {0}, 1, 1);
+  f.pattern(1, {0x80});
+  size_t start = f.bytes.size();
+  SampleFile s;
+  f.instrument({s});
+  uint8_t* ins = f.bytes.data() + start;
+  ins[129 + 2] = 200;  // first volume point's y
+  ins[225] = 30;       // volume points: more than 12
+  ins[226] = 1;        // panning points: too few
+  ins[227] = 12;       // volume sustain beyond the points
+  ins[228] = 2, ins[229] = 5;  // volume loop 2..5
+  ins[233] = kXmEnvelopeOn | kXmEnvelopeSustain | kXmEnvelopeLoop;
+  ins[234] = kXmEnvelopeOn;
+  ins[239] = 0x34, ins[240] = 0x12;  // fadeout 0x1234
+  SongPtr song = load(f);
+  ASSERT_NE(song, nullptr);
+  const XmInstrument& i = song->instruments[0];
+  EXPECT_EQ(i.volume_envelope.count, 12);
+  EXPECT_EQ(i.volume_envelope.points[0].y, 64);
+  EXPECT_EQ(i.volume_envelope.type, kXmEnvelopeOn | kXmEnvelopeLoop);
+  EXPECT_EQ(i.panning_envelope.type, 0);
+  EXPECT_EQ(i.fadeout, 0x2468);
+}
+
+TEST(XmLoader, HeaderFieldsAreKept) {
+  XmFile f(3, {0, 0, 0}, 1, 0, 5, 140);
+  f.bytes[66] = 7;  // restart position beyond the song: played as 0
+  f.pattern(1, {0x80, 0x80, 0x80});
+  SongPtr song = load(f);
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(song->channels, 3);
+  EXPECT_EQ(song->song_length, 3);
+  EXPECT_EQ(song->restart_position, 0);
+  EXPECT_EQ(song->default_tempo, 5);
+  EXPECT_EQ(song->default_bpm, 140);
+  EXPECT_EQ(song->flags, kXmLinearFrequencies);
+  EXPECT_EQ(song->global_volume, 64);
+}
+
+TEST(XmFileIo, MissingOperationClearsAll) {
+  xm_set_file_io(mem_stream_open, res_stream_close, res_stream_read, res_stream_seek, nullptr);
+  EXPECT_EQ(xm_file_io().open, nullptr);
+  EXPECT_EQ(xm_file_io().read, nullptr);
+  std::string reason;
+  EXPECT_EQ(xm_load(0, &reason), nullptr);
+  EXPECT_EQ(reason, "no file operations installed");
+}
+
+TEST(XmFileIo, ResourceStreamClampsReadsAndSeeks) {
+  const unsigned char bytes[] = {1, 2, 3, 4, 5};
+  ResourceStream view{5, 0, bytes};
+  XmStream s = mem_stream_open(reinterpret_cast<intptr_t>(&view));
+  unsigned char out[8] = {};
+  EXPECT_EQ(res_stream_read(out, 3, s), 3);
+  EXPECT_EQ(res_stream_read(out, 8, s), 2);  // only what is left
+  EXPECT_EQ(out[1], 5);
+  EXPECT_EQ(res_stream_read(out, 8, s), 0);
+  res_stream_seek(s, 100, kXmSeekSet);
+  EXPECT_EQ(res_stream_tell(s), 5);
+  res_stream_seek(s, -2, kXmSeekEnd);
+  EXPECT_EQ(res_stream_tell(s), 3);
+  res_stream_seek(s, -1, kXmSeekCur);
+  EXPECT_EQ(res_stream_tell(s), 2);
+  res_stream_close(s);
+}
+
+TEST(XmFileIo, MissingResourceFailsTheSignature) {
+  std::string reason;
+  EXPECT_EQ(xm_play_resource(9999), nullptr);
+  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
+                 res_stream_tell);
+  EXPECT_EQ(xm_load(9999, &reason), nullptr);
+  EXPECT_EQ(reason, "not an XM module (no \"Extended Module: \" signature)");
+}
+
+}  // namespace
