@@ -16,13 +16,13 @@
 namespace art {
 namespace {
 
-constexpr int kBaseline = 95;      // baseline, in pixels below the line's top edge
-constexpr float kCapHeight = 84;   // height of the capitals in atlas pixels
-constexpr int kShadowShift = 3;    // drop shadow, down and to the right
-constexpr int kShadowBlur = 2;     // how far the blurred shadow spreads (two 3x3 box passes)
-constexpr int kMarginLead = 4;     // free pixels left and above the face (blur, filtering)
+constexpr int kBaseline = 95;     // baseline, in pixels below the line's top edge
+constexpr float kCapHeight = 84;  // height of the capitals in atlas pixels
+constexpr int kShadowShift = 3;   // drop shadow, down and to the right
+constexpr int kShadowBlur = 2;    // how far the blurred shadow spreads (two 3x3 box passes)
+constexpr int kMarginLead = 4;    // free pixels left and above the face (blur, filtering)
 constexpr int kMarginTrail = kShadowShift + kShadowBlur;  // right and below: the shadow
-constexpr int kEmbolden = 2;       // stems grow by this many pixels on each side
+constexpr int kEmbolden = 2;  // stems grow by this many pixels on each side
 
 // A coverage bitmap (0..1) placed at (left, top) in cell coordinates.
 struct Coverage {
@@ -75,11 +75,15 @@ float ink_width(const stbtt_fontinfo& font, int glyph) {
 // the font's shape would otherwise leave the cell. Returns the coverage in cell
 // coordinates (origin at the cell's top-left corner).
 Coverage fit_glyph(const stbtt_fontinfo& font, const GlyphCell& cell, float sx, float sy) {
-  int glyph = stbtt_FindGlyphIndex(&font, cell.code);
+  int glyph = stbtt_FindGlyphIndex(&font, cell.code);  // present, with ink: checked by the caller
   const int room_w = cell.w - kMarginLead - kMarginTrail;
   const int room_h = cell.h - kMarginLead - kMarginTrail;
   float ink = ink_width(font, glyph);
-  if (ink * sx + 2 * kEmbolden > float(room_w)) sx = (float(room_w) - 2 * kEmbolden) / ink;
+  const float fill_sx = (float(room_w) - 2 * kEmbolden) / ink;
+  // The dash cells are made wide: their dashes stretch to fill most of them, or they
+  // would shrink to specks once the text is shown twice as tall.
+  if (cell.code == '-' || cell.code == '_') sx = 0.85f * fill_sx;
+  sx = std::min(sx, fill_sx);
   Coverage c = rasterise(font, glyph, sx, sy);
   while (c.height > room_h) {
     sy *= float(room_h) / float(c.height) - 0.005f;
@@ -108,10 +112,12 @@ void draw_cell(const GlyphCell& cell, const Coverage& face, Image* atlas) {
   const int w = cell.w, h = cell.h;
   std::vector<float> shadow(std::size_t(w) * h), blurred(std::size_t(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) shadow[std::size_t(y) * w + x] = face.at(x - kShadowShift, y - kShadowShift);
+    for (int x = 0; x < w; ++x)
+      shadow[std::size_t(y) * w + x] = face.at(x - kShadowShift, y - kShadowShift);
   for (int pass = 0; pass < 2; ++pass) {
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) blurred[std::size_t(y) * w + x] = box_blur_at(shadow, w, h, x, y, kShadowBlur / 2);
+      for (int x = 0; x < w; ++x)
+        blurred[std::size_t(y) * w + x] = box_blur_at(shadow, w, h, x, y, kShadowBlur / 2);
     shadow.swap(blurred);
   }
   for (int y = 1; y < h - 1; ++y) {  // the cell's outermost ring stays clear for filtering
@@ -121,7 +127,8 @@ void draw_cell(const GlyphCell& cell, const Coverage& face, Image* atlas) {
       float a = a_face + a_shadow;
       std::uint8_t* px = atlas->at(cell.x + x, cell.y + y);
       // Straight (not premultiplied) alpha: a white face, a near-black shadow.
-      std::uint8_t grey = a > 0 ? std::uint8_t(std::lround(255.f * a_face / a + 12.f * a_shadow / a)) : 0;
+      std::uint8_t grey =
+          a > 0 ? std::uint8_t(std::lround(255.f * a_face / a + 12.f * a_shadow / a)) : 0;
       px[0] = px[1] = px[2] = grey;
       px[3] = std::uint8_t(std::lround(255.f * std::min(1.f, a)));
       if (px[3] == 0) px[0] = px[1] = px[2] = 0;
@@ -156,6 +163,12 @@ Image font_atlas(const std::string& font_path, std::string* error) {
   Image atlas(kAtlasWidth, kAtlasHeight, 4);
   for (const GlyphCell& cell : glyph_table()) {
     if (is_blank_cell(cell.code)) continue;
+    int glyph = stbtt_FindGlyphIndex(&font, cell.code);
+    if (glyph == 0 || ink_width(font, glyph) <= 0) {
+      *error =
+          "font has no glyph for character code " + std::to_string(cell.code) + ": " + font_path;
+      return {};
+    }
     draw_cell(cell, fit_glyph(font, cell, sx, sy), &atlas);
   }
   return atlas;

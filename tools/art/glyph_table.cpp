@@ -4,6 +4,7 @@ namespace art {
 namespace {
 
 // code, x, y, w, h, x offset, y offset, advance
+// clang-format off
 constexpr GlyphCell kCells[] = {
     {32, 835, 379, 13, 13, -6, 91, 37},
     {33, 990, 200, 26, 96, -6, 7, 21},
@@ -104,6 +105,7 @@ constexpr GlyphCell kCells[] = {
     {170, 869, 379, 13, 13, -6, 91, 41},
     {175, 886, 379, 13, 13, -6, 91, 42},
 };
+// clang-format on
 
 }  // namespace
 

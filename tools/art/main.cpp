@@ -7,7 +7,6 @@
 // Output depends only on the program and the font file: no clock, no threads, no
 // environment, so every run writes the same bytes.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <map>
 #include <string>
@@ -22,7 +21,8 @@ constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 
 int list_assets() {
   for (const art::AssetInfo& a : art::asset_catalogue())
-    std::printf("%s\t%d x %d, %d channels\n", art::asset_file_name(a).c_str(), a.width, a.height, a.channels);
+    std::printf("%s\t%d x %d, %d channels\n", art::asset_file_name(a).c_str(), a.width, a.height,
+                a.channels);
   return 0;
 }
 
@@ -36,7 +36,8 @@ bool make(const art::AssetInfo& asset, const art::ArtOptions& options, art::Imag
   return true;
 }
 
-int write_assets(const std::string& out_dir, const std::vector<std::string>& names, const art::ArtOptions& options) {
+int write_assets(const std::string& out_dir, const std::vector<std::string>& names,
+                 const art::ArtOptions& options) {
   std::vector<const art::AssetInfo*> chosen;
   for (const std::string& name : names) {
     const art::AssetInfo* asset = art::find_asset(name);
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
   bool list = false;
   app.add_option("--out", out_dir, "Directory for the image files");
   app.add_option("--contact-sheet", sheet_path, "Write one PNG showing every image");
-  app.add_option("--font", options.font_path, "Bold TrueType font for the atlas")->capture_default_str();
+  app.add_option("--font", options.font_path, "Bold TrueType font for the atlas")
+      ->capture_default_str();
   app.add_flag("--list", list, "List the images and their sizes");
   app.add_option("names", names, "Images to write (all if none), e.g. JPG_145 PNG_200");
   CLI11_PARSE(app, argc, argv);

@@ -35,9 +35,9 @@ class Random {
  public:
   explicit Random(std::uint64_t seed) : state_(seed) {}
   std::uint64_t next();
-  float uniform();                   // 0 <= u < 1
+  float uniform();                    // 0 <= u < 1
   float uniform(float lo, float hi);  // lo <= u < hi
-  Vec3f on_sphere();                 // a uniformly distributed unit vector
+  Vec3f on_sphere();                  // a uniformly distributed unit vector
 
  private:
   std::uint64_t state_;

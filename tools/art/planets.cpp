@@ -16,17 +16,20 @@ namespace {
 
 constexpr int N = kPlanetMapSize;
 
-Vec3f stretch(Vec3f d, float across, float along_y) { return {d.x * across, d.y * along_y, d.z * across}; }
+Vec3f stretch(Vec3f d, float across, float along_y) {
+  return {d.x * across, d.y * along_y, d.z * across};
+}
 
 // 149: small, airless and brown: mottled rock, dense craters, light and dark specks.
 Image rocky_brown() {
   const auto craters = make_craters(149, 700, 0.012f, 0.2f);
-  const Gradient rock{{0.f, hex(0x3b2c20)}, {0.45f, hex(0x6e5540)}, {0.75f, hex(0x947a5e)}, {1.f, hex(0xb79d80)}};
+  const Gradient rock{
+      {0.f, hex(0x3b2c20)}, {0.45f, hex(0x6e5540)}, {0.75f, hex(0x947a5e)}, {1.f, hex(0xb79d80)}};
   return sphere_map(N, N, [&](const SpherePoint& p) {
     float base = 0.5f + 0.55f * fbm3(p.dir * 3.f, 6, 11);
     float relief = 0.7f * crater_relief(craters, p.dir);
     float speck = noise3(p.dir * 60.f, 13);
-    float flecks = 0.16f * smoothstep(0.35f, 0.55f, speck) - 0.14f * smoothstep(0.35f, 0.55f, -speck);
+    float flecks = 0.24f * smoothstep(0.3f, 0.5f, speck) - 0.24f * smoothstep(0.3f, 0.5f, -speck);
     return rock(clamp01(base + relief + flecks));
   });
 }
@@ -34,7 +37,8 @@ Image rocky_brown() {
 // 146: a pale grey, heavily cratered moon.
 Image grey_moon() {
   const auto craters = make_craters(146, 420, 0.015f, 0.26f);
-  const Gradient dust{{0.f, hex(0x2e2e33)}, {0.4f, hex(0x6a6a70)}, {0.7f, hex(0x9b9a9c)}, {1.f, hex(0xd4d2cf)}};
+  const Gradient dust{
+      {0.f, hex(0x2e2e33)}, {0.4f, hex(0x6a6a70)}, {0.7f, hex(0x9b9a9c)}, {1.f, hex(0xd4d2cf)}};
   return sphere_map(N, N, [&](const SpherePoint& p) {
     float maria = smoothstep(0.05f, 0.25f, fbm3(p.dir * 1.4f, 4, 21));
     float base = 0.62f - 0.22f * maria + 0.18f * fbm3(p.dir * 6.f, 5, 25);
@@ -44,11 +48,15 @@ Image grey_moon() {
 
 // 145: thick orange-brown cloud deck, smeared into soft latitude bands and swirls.
 Image cloudy_orange() {
-  const Gradient cloud{{0.f, hex(0x5a2a10)}, {0.3f, hex(0x9a4f1e)}, {0.55f, hex(0xc47a36)},
-                       {0.8f, hex(0xe0a866)}, {1.f, hex(0xf3d19a)}};
+  const Gradient cloud{{0.f, hex(0x5a2a10)},
+                       {0.3f, hex(0x9a4f1e)},
+                       {0.55f, hex(0xc47a36)},
+                       {0.8f, hex(0xe0a866)},
+                       {1.f, hex(0xf3d19a)}};
   return sphere_map(N, N, [&](const SpherePoint& p) {
     Vec3f q = stretch(p.dir, 2.f, 5.f);
-    Vec3f warp{fbm3(q, 4, 31), fbm3(q + Vec3f{5.2f, 1.3f, 2.8f}, 4, 35), fbm3(q + Vec3f{1.7f, 9.2f, 3.1f}, 4, 39)};
+    Vec3f warp{fbm3(q, 4, 31), fbm3(q + Vec3f{5.2f, 1.3f, 2.8f}, 4, 35),
+               fbm3(q + Vec3f{1.7f, 9.2f, 3.1f}, 4, 39)};
     float n = fbm3(q + warp * 1.6f, 6, 43);
     float bands = 0.12f * std::sin(p.lat * 9.f + 2.5f * n);
     return cloud(clamp01(0.55f + 0.8f * n + bands));
@@ -64,9 +72,11 @@ Image blue_marble() {
   };
   std::vector<float> heights(std::size_t(N) * N);
   for (int y = 0; y < N; ++y)
-    for (int x = 0; x < N; ++x) heights[std::size_t(y) * N + x] = height_at(sphere_point(x, y, N, N).dir);
+    for (int x = 0; x < N; ++x)
+      heights[std::size_t(y) * N + x] = height_at(sphere_point(x, y, N, N).dir);
   std::vector<float> sorted = heights;
-  std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() * 7 / 10), sorted.end());
+  std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() * 7 / 10),
+                   sorted.end());
   const float sea_level = sorted[sorted.size() * 7 / 10];
 
   const Gradient ocean{{0.f, hex(0x06184a)}, {0.75f, hex(0x0e3784)}, {1.f, hex(0x2a78bc)}};
@@ -94,7 +104,8 @@ Image blue_marble() {
 // 150: rust-red desert with dark albedo markings, a few craters and small white caps.
 Image rust_red() {
   const auto craters = make_craters(150, 90, 0.02f, 0.16f);
-  const Gradient dust{{0.f, hex(0x6a2612)}, {0.45f, hex(0xa8471f)}, {0.75f, hex(0xc8622e)}, {1.f, hex(0xdd8a52)}};
+  const Gradient dust{
+      {0.f, hex(0x6a2612)}, {0.45f, hex(0xa8471f)}, {0.75f, hex(0xc8622e)}, {1.f, hex(0xdd8a52)}};
   return sphere_map(N, N, [&](const SpherePoint& p) {
     float base = 0.58f + 0.45f * fbm3(p.dir * 3.f, 6, 71) + 0.5f * crater_relief(craters, p.dir);
     Rgb colour = dust(clamp01(base));
@@ -118,11 +129,11 @@ Rgb banded(const SpherePoint& p, const Bands& bands, int seed, float bend, float
 
 // 151: beige and brown bands with an oval red storm in the southern half.
 Image banded_giant() {
-  const Gradient bands{{-1.f, hex(0xb39a7c)}, {-0.78f, hex(0xcdb596)}, {-0.62f, hex(0x9c6f4c)},
-                       {-0.5f, hex(0xe7d8bc)}, {-0.36f, hex(0xb07a4e)}, {-0.24f, hex(0xd7b48c)},
-                       {-0.12f, hex(0xf1e6cf)}, {0.02f, hex(0xe9dcc2)}, {0.12f, hex(0xa66d45)},
-                       {0.24f, hex(0xc48d5f)}, {0.34f, hex(0xeee0c4)}, {0.48f, hex(0xb58562)},
-                       {0.6f, hex(0xe3d2b4)}, {0.76f, hex(0xa98a6c)}, {1.f, hex(0xb8a58c)}};
+  const Gradient bands{{-1.f, hex(0xb39a7c)},   {-0.78f, hex(0xcdb596)}, {-0.62f, hex(0x9c6f4c)},
+                       {-0.5f, hex(0xe7d8bc)},  {-0.36f, hex(0xb07a4e)}, {-0.24f, hex(0xd7b48c)},
+                       {-0.12f, hex(0xf1e6cf)}, {0.02f, hex(0xe9dcc2)},  {0.12f, hex(0xa66d45)},
+                       {0.24f, hex(0xc48d5f)},  {0.34f, hex(0xeee0c4)},  {0.48f, hex(0xb58562)},
+                       {0.6f, hex(0xe3d2b4)},   {0.76f, hex(0xa98a6c)},  {1.f, hex(0xb8a58c)}};
   const float storm_lat = -0.38f, storm_lon = 3.9f;
   return sphere_map(N, N, [&](const SpherePoint& p) {
     Rgb colour = banded(p, bands, 81, 0.05f, 0.10f);
@@ -133,7 +144,8 @@ Image banded_giant() {
       float swirl = std::atan2(v, u) + 3.f * (1.f - r);
       float n = fbm3({r * std::cos(swirl) * 3.f, r * std::sin(swirl) * 3.f, 7.f}, 4, 87);
       Rgb storm = mix(hex(0xa8321e), hex(0xd8744a), clamp01(0.45f + 0.9f * n + 0.3f * r));
-      colour = mix(colour, hex(0xf3e7d2), 0.7f * smoothstep(1.55f, 1.2f, r) * smoothstep(0.85f, 1.1f, r));
+      colour = mix(colour, hex(0xf3e7d2),
+                   0.7f * smoothstep(1.55f, 1.2f, r) * smoothstep(0.85f, 1.1f, r));
       colour = mix(colour, storm, smoothstep(1.05f, 0.85f, r));
     }
     return colour;
@@ -142,10 +154,10 @@ Image banded_giant() {
 
 // 152: soft pale yellow and beige bands.
 Image pale_bands() {
-  const Gradient bands{{-1.f, hex(0xb9a77e)}, {-0.7f, hex(0xd5c092)}, {-0.5f, hex(0xeadcae)},
+  const Gradient bands{{-1.f, hex(0xb9a77e)},   {-0.7f, hex(0xd5c092)},  {-0.5f, hex(0xeadcae)},
                        {-0.32f, hex(0xcfb482)}, {-0.14f, hex(0xf2e6bd)}, {0.05f, hex(0xf6ebc4)},
-                       {0.2f, hex(0xd9c08d)}, {0.36f, hex(0xefe0b2)}, {0.55f, hex(0xcdb585)},
-                       {0.75f, hex(0xe2d2a5)}, {1.f, hex(0xa99e80)}};
+                       {0.2f, hex(0xd9c08d)},   {0.36f, hex(0xefe0b2)},  {0.55f, hex(0xcdb585)},
+                       {0.75f, hex(0xe2d2a5)},  {1.f, hex(0xa99e80)}};
   return sphere_map(N, N, [&](const SpherePoint& p) { return banded(p, bands, 91, 0.02f, 0.04f); });
 }
 
@@ -153,7 +165,8 @@ Image pale_bands() {
 Image pale_cyan() {
   return sphere_map(N, N, [&](const SpherePoint& p) {
     float lat = p.lat / (kPi * 0.5f);
-    float haze = 0.025f * std::sin(lat * 11.f + 0.6f * fbm3(p.dir * 2.f, 3, 101)) + 0.02f * fbm3(p.dir * 3.f, 4, 103);
+    float haze = 0.025f * std::sin(lat * 11.f + 0.6f * fbm3(p.dir * 2.f, 3, 101)) +
+                 0.02f * fbm3(p.dir * 3.f, 4, 103);
     Rgb base = mix(hex(0xa5cfd6), hex(0xbadde0), 0.5f + 0.5f * lat);
     return base * (1.f + haze - 0.06f * lat * lat);
   });
@@ -163,15 +176,19 @@ Image pale_cyan() {
 // a dark oval storm.
 Image deep_blue() {
   const Gradient bands{{-1.f, hex(0x1a2f7a)}, {-0.55f, hex(0x2448a8)}, {-0.25f, hex(0x1d3c96)},
-                       {0.f, hex(0x2a55bd)}, {0.3f, hex(0x21449f)}, {0.6f, hex(0x2b51b2)}, {1.f, hex(0x1b3482)}};
+                       {0.f, hex(0x2a55bd)},  {0.3f, hex(0x21449f)},   {0.6f, hex(0x2b51b2)},
+                       {1.f, hex(0x1b3482)}};
   return sphere_map(N, N, [&](const SpherePoint& p) {
     Rgb colour = banded(p, bands, 111, 0.04f, 0.08f);
     float u = lon_delta(p.lon, 1.2f) * std::cos(p.lat) / 0.26f;
     float v = (p.lat + 0.35f) / 0.12f;
     colour = mix(colour, hex(0x0e1c52), 0.8f * smoothstep(1.f, 0.6f, std::sqrt(u * u + v * v)));
-    float streak = fbm3(stretch(p.dir, 1.2f, 40.f), 5, 117);
-    float belt = 0.35f + 0.65f * smoothstep(0.2f, 0.6f, std::fabs(std::sin(p.lat * 3.2f + 0.4f)));
-    float white = smoothstep(0.12f, 0.42f, streak) * belt;
+    // Bright clouds stretched along a few belts of latitude.
+    float belt = 0;
+    for (float centre : {-0.62f, -0.2f, 0.28f, 0.66f})
+      belt = std::max(belt, std::exp(-(p.lat - centre) * (p.lat - centre) / 0.006f));
+    float streak = fbm3(stretch(p.dir, 1.6f, 16.f), 5, 117);
+    float white = smoothstep(0.0f, 0.3f, streak) * belt;
     return mix(colour, hex(0xeef3ff), 0.9f * white);
   });
 }
@@ -180,16 +197,26 @@ Image deep_blue() {
 
 Image planet_surface(int id) {
   switch (id) {
-    case 145: return cloudy_orange();
-    case 146: return grey_moon();
-    case 148: return blue_marble();
-    case 149: return rocky_brown();
-    case 150: return rust_red();
-    case 151: return banded_giant();
-    case 152: return pale_bands();
-    case 153: return deep_blue();
-    case 154: return pale_cyan();
-    default: return {};
+    case 145:
+      return cloudy_orange();
+    case 146:
+      return grey_moon();
+    case 148:
+      return blue_marble();
+    case 149:
+      return rocky_brown();
+    case 150:
+      return rust_red();
+    case 151:
+      return banded_giant();
+    case 152:
+      return pale_bands();
+    case 153:
+      return deep_blue();
+    case 154:
+      return pale_cyan();
+    default:
+      return {};
   }
 }
 

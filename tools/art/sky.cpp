@@ -18,12 +18,12 @@ struct FacePlacement {
 };
 
 constexpr FacePlacement kFaces[kSkyFaceCount] = {
-    {{1, 1, -1}, {1, 1, 1}, {1, -1, -1}, 0, 1},      // 160: +x
-    {{-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, 0, -1},   // 161: -x
-    {{-1, 1, 1}, {1, 1, 1}, {-1, 1, -1}, 1, 1},      // 162: +y
-    {{-1, -1, -1}, {1, -1, -1}, {-1, -1, 1}, 1, -1}, // 163: -y
-    {{-1, 1, -1}, {1, 1, -1}, {-1, -1, -1}, 2, -1},  // 164: -z
-    {{1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, 2, 1},       // 165: +z
+    {{1, 1, -1}, {1, 1, 1}, {1, -1, -1}, 0, 1},       // 160: +x
+    {{-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, 0, -1},    // 161: -x
+    {{-1, 1, 1}, {1, 1, 1}, {-1, 1, -1}, 1, 1},       // 162: +y
+    {{-1, -1, -1}, {1, -1, -1}, {-1, -1, 1}, 1, -1},  // 163: -y
+    {{-1, 1, -1}, {1, 1, -1}, {-1, -1, -1}, 2, -1},   // 164: -z
+    {{1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, 2, 1},        // 165: +z
 };
 
 float component(Vec3f v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
@@ -60,15 +60,19 @@ Rgb diffuse_light(Vec3f d) {
   float density = smoothstep(-0.02f, 0.5f, cloud);
   float threads = ridged3(d * 3.f + warp, 4, 231);
   float hue = 0.5f + 1.5f * fbm3(d * 0.9f, 3, 241);
-  Gradient palette{{0.f, hex(0x7a2c8c)}, {0.35f, hex(0x2a4aa8)}, {0.65f, hex(0x1c7f8e)}, {1.f, hex(0xa33a58)}};
+  static const Gradient palette{
+      {0.f, hex(0x7a2c8c)}, {0.35f, hex(0x2a4aa8)}, {0.65f, hex(0x1c7f8e)}, {1.f, hex(0xa33a58)}};
   float light = density * density * (0.35f + 0.9f * threads * threads);
   return sky + palette(clamp01(hue)) * (0.42f * light);
 }
 
 std::vector<Star> make_stars() {
   Random random(0x5ca1ab1e);
-  const Gradient tint{{0.f, hex(0xa9c4ff)}, {0.35f, hex(0xe8eeff)}, {0.6f, hex(0xfff4e0)},
-                      {0.85f, hex(0xffd9a0)}, {1.f, hex(0xffb27a)}};
+  const Gradient tint{{0.f, hex(0xa9c4ff)},
+                      {0.35f, hex(0xe8eeff)},
+                      {0.6f, hex(0xfff4e0)},
+                      {0.85f, hex(0xffd9a0)},
+                      {1.f, hex(0xffb27a)}};
   std::vector<Star> stars;
   const int kStars = 26000;
   while (int(stars.size()) < kStars) {
@@ -95,7 +99,8 @@ std::vector<Rgb> diffuse_face(int face) {
   std::vector<Rgb> field(std::size_t(kFieldSize) * kFieldSize);
   for (int y = 0; y < kFieldSize; ++y) {
     for (int x = 0; x < kFieldSize; ++x) {
-      Vec3f d = normalize(sky_face_point(face, (float(x) + 0.5f) / kFieldSize, (float(y) + 0.5f) / kFieldSize));
+      Vec3f d = normalize(
+          sky_face_point(face, (float(x) + 0.5f) / kFieldSize, (float(y) + 0.5f) / kFieldSize));
       field[std::size_t(y) * kFieldSize + x] = diffuse_light(d);
     }
   }
@@ -110,7 +115,8 @@ std::vector<Rgb> diffuse_face(int face) {
       float tx = fx - float(x0);
       const Rgb* row0 = &field[std::size_t(y0) * kFieldSize + x0];
       const Rgb* row1 = row0 + kFieldSize;
-      out[std::size_t(y) * kSkyFaceSize + x] = mix(mix(row0[0], row0[1], tx), mix(row1[0], row1[1], tx), ty);
+      out[std::size_t(y) * kSkyFaceSize + x] =
+          mix(mix(row0[0], row0[1], tx), mix(row1[0], row1[1], tx), ty);
     }
   }
   return out;
@@ -119,24 +125,23 @@ std::vector<Rgb> diffuse_face(int face) {
 // Adds one star to the face as a small disc whose profile depends only on the angle
 // from the star, so a star on an edge shows the same on both faces.
 void splat_star(int face, const Star& star, std::vector<Rgb>* light) {
+  // Stars are projected onto the face's plane even beyond its edges, so a star just
+  // over an edge still spills its few texels onto this face. Stars behind the plane
+  // or far to its side cannot reach it.
   const FacePlacement& f = kFaces[face];
-  float along = component(star.dir, f.axis) * f.sign;
-  if (along < 0.3f) return;
-  // Project onto this face's plane even if another face is nearer: a star just over
-  // the edge still spills a few texels onto this face.
-  Vec3f p = star.dir * (1.f / along);
-  Vec3f right = f.top_right - f.top_left, down = f.bottom_left - f.top_left;
-  float a = dot(p - f.top_left, right) / 4.f, b = dot(p - f.top_left, down) / 4.f;
-  float cx = (kSkyEdgeLo + a * (kSkyEdgeHi - kSkyEdgeLo)) * kSkyFaceSize - 0.5f;
-  float cy = (kSkyEdgeLo + b * (kSkyEdgeHi - kSkyEdgeLo)) * kSkyFaceSize - 0.5f;
+  if (component(star.dir, f.axis) * f.sign < 0.3f) return;
+  float s, t;
+  sky_face_project(face, star.dir, &s, &t);
+  float cx = s * kSkyFaceSize - 0.5f, cy = t * kSkyFaceSize - 0.5f;
+  int px = int(std::floor(cx)), py = int(std::floor(cy));
   const float texel = 1.5708f / kSkyFaceSize;
   const float core = texel * (0.45f + 0.5f * std::min(star.brightness, 1.f));
   const float halo = texel * 4.f;
   const bool has_halo = star.brightness > 0.5f;
   const int reach = has_halo ? 12 : 3;
-  for (int y = int(cy) - reach; y <= int(cy) + reach; ++y) {
+  for (int y = py - reach; y <= py + reach; ++y) {
     if (y < 0 || y >= kSkyFaceSize) continue;
-    for (int x = int(cx) - reach; x <= int(cx) + reach; ++x) {
+    for (int x = px - reach; x <= px + reach; ++x) {
       if (x < 0 || x >= kSkyFaceSize) continue;
       Vec3f d = texel_dir(face, float(x), float(y)) - star.dir;
       float r2 = dot(d, d);
@@ -157,19 +162,27 @@ Vec3f sky_face_point(int face, float s, float t) {
   return f.top_left + (f.top_right - f.top_left) * a + (f.bottom_left - f.top_left) * b;
 }
 
-void sky_face_coords(Vec3f dir, int* face, float* s, float* t) {
-  float ax = std::fabs(dir.x), ay = std::fabs(dir.y), az = std::fabs(dir.z);
-  int axis = ax >= ay && ax >= az ? 0 : ay >= az ? 1 : 2;
-  float sign = component(dir, axis) >= 0 ? 1.f : -1.f;
-  for (int i = 0; i < kSkyFaceCount; ++i) {
-    if (kFaces[i].axis == axis && kFaces[i].sign == sign) *face = i;
-  }
-  const FacePlacement& f = kFaces[*face];
-  Vec3f p = dir * (1.f / std::fabs(component(dir, axis)));
+bool sky_face_project(int face, Vec3f dir, float* s, float* t) {
+  const FacePlacement& f = kFaces[face];
+  float along = component(dir, f.axis) * f.sign;
+  if (along <= 0.f) return false;
+  Vec3f p = dir * (1.f / along);
   float a = dot(p - f.top_left, f.top_right - f.top_left) / 4.f;
   float b = dot(p - f.top_left, f.bottom_left - f.top_left) / 4.f;
   *s = kSkyEdgeLo + a * (kSkyEdgeHi - kSkyEdgeLo);
   *t = kSkyEdgeLo + b * (kSkyEdgeHi - kSkyEdgeLo);
+  return true;
+}
+
+void sky_face_coords(Vec3f dir, int* face, float* s, float* t) {
+  float ax = std::fabs(dir.x), ay = std::fabs(dir.y), az = std::fabs(dir.z);
+  int axis = ax >= ay && ax >= az ? 0 : ay >= az ? 1 : 2;
+  float sign = component(dir, axis) >= 0 ? 1.f : -1.f;
+  *face = 0;
+  for (int i = 0; i < kSkyFaceCount; ++i) {
+    if (kFaces[i].axis == axis && kFaces[i].sign == sign) *face = i;
+  }
+  sky_face_project(*face, dir, s, t);
 }
 
 Image sky_face(int face) {
@@ -179,7 +192,8 @@ Image sky_face(int face) {
   for (std::size_t i = 0; i < light.size(); ++i) {
     const Rgb& c = light[i];
     // A soft shoulder keeps bright star cores from clipping into flat discs.
-    store_rgb(&image.pixels[i * 3], {1.f - std::exp(-1.2f * c.r), 1.f - std::exp(-1.2f * c.g), 1.f - std::exp(-1.2f * c.b)});
+    store_rgb(&image.pixels[i * 3], {1.f - std::exp(-1.2f * c.r), 1.f - std::exp(-1.2f * c.g),
+                                     1.f - std::exp(-1.2f * c.b)});
   }
   return image;
 }

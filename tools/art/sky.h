@@ -20,6 +20,10 @@ constexpr float kSkyEdgeHi = 0.998f;
 // on the face's plane.
 Vec3f sky_face_point(int face, float s, float t);
 
+// Where the ray along `dir` meets the plane of face `face`, as texture coordinates of
+// that face (outside lo..hi beyond its edges). False if the ray points away from it.
+bool sky_face_project(int face, Vec3f dir, float* s, float* t);
+
 // The face whose plane `dir` meets first, and the texture coordinates there.
 void sky_face_coords(Vec3f dir, int* face, float* s, float* t);
 

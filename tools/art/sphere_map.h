@@ -14,10 +14,10 @@ namespace art {
 constexpr float kPi = 3.14159265358979f;
 
 struct SpherePoint {
-  Vec3f dir;   // unit vector: (cos lat cos lon, sin lat, cos lat sin lon)
-  float lat;   // -pi/2 .. pi/2, positive towards +y
-  float lon;   // 0 .. 2 pi
-  int x, y;    // the texel
+  Vec3f dir;  // unit vector: (cos lat cos lon, sin lat, cos lat sin lon)
+  float lat;  // -pi/2 .. pi/2, positive towards +y
+  float lon;  // 0 .. 2 pi
+  int x, y;   // the texel
 };
 
 inline SpherePoint sphere_point(int x, int y, int width, int height) {
@@ -36,7 +36,8 @@ template <class ColourFn>
 Image sphere_map(int width, int height, ColourFn&& colour) {
   Image image(width, height, 3);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) store_rgb(image.at(x, y), colour(sphere_point(x, y, width, height)));
+    for (int x = 0; x < width; ++x)
+      store_rgb(image.at(x, y), colour(sphere_point(x, y, width, height)));
   }
   return image;
 }

@@ -43,12 +43,13 @@ Image cloud_mask(float share, int seed) {
 
 float white_share(const Image& mask) {
   std::size_t white = 0, count = std::size_t(mask.width) * mask.height;
-  for (std::size_t i = 0; i < count; ++i) white += mask.pixels[i * std::size_t(mask.channels)] >= 128;
+  for (std::size_t i = 0; i < count; ++i)
+    white += mask.pixels[i * std::size_t(mask.channels)] >= 128;
   return count ? float(white) / float(count) : 0.f;
 }
 
 Image fire_ramp() {
-  const Gradient ramp{{0.f, hex(0x000000)}, {0.2f, hex(0x5c0600)}, {0.4f, hex(0xc41400)},
+  const Gradient ramp{{0.f, hex(0x000000)},  {0.2f, hex(0x5c0600)}, {0.4f, hex(0xc41400)},
                       {0.6f, hex(0xff6a00)}, {0.8f, hex(0xffd21e)}, {1.f, hex(0xffffff)}};
   Image image(256, 20, 3);
   for (int x = 0; x < 256; ++x) {
