@@ -60,6 +60,9 @@ struct Planet {
 
  private:
   void drawSurfacePass(float t, float spinAngle, float ax, float ay, float az);
+  void surfacePass1(float t, float spin);
+  void surfacePass2(float t, float spin);
+  void surfacePass3(float t, float spin);
 };
 
 // The turn of a body about its parent at time t, in degrees: (t + 100) x 45 x speed.

@@ -50,60 +50,66 @@ void Planet::drawSurfacePass(float t, float spinAngle, float ax, float ay, float
   glPopMatrix();
 }
 
-void Planet::renderSurface(float t) {
-  const SunSurface& s = surface;
-  const SunUniforms& u = s.uniforms;
-  const float fbw = static_cast<float>(sizes.framebufferWidth);
-  const float fbh = static_cast<float>(sizes.framebufferHeight);
-  const float spin = turnAngle(t, 1.0f);
-  glViewport(0, 0, sizes.framebufferWidth, sizes.framebufferHeight);
-  glDisable(GL_LIGHTING);
-  glMatrixMode(GL_MODELVIEW);
-
-  // Pass 1: the first cloud mask.
-  glUseProgram(s.sunspots1);
-  glUniform1i(u.pass1Sunspot, 0);
+// Pass 1: the first cloud mask over the sphere.
+void Planet::surfacePass1(float t, float spin) {
+  glUseProgram(surface.sunspots1);
+  glUniform1i(surface.uniforms.pass1Sunspot, 0);
   glDisable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
   bindTargetAndClear(targets.firstPass);
   glActiveTextureARB(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, s.sunspotMask1);
+  glBindTexture(GL_TEXTURE_2D, surface.sunspotMask1);
   drawSurfacePass(t, spin, 0.1f, 0.2f, 0.3f);
   glUseProgram(0);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+}
 
-  // Pass 2: the second mask where both together are bright.
-  glUseProgram(s.sunspots2);
+// Pass 2: the second mask, turning the other way, where both together are bright.
+void Planet::surfacePass2(float t, float spin) {
+  const SunUniforms& u = surface.uniforms;
+  glUseProgram(surface.sunspots2);
   glUniform1i(u.pass2Sunspot, 0);
   glUniform1i(u.pass2FirstPass, 1);
-  glUniform1f(u.pass2Width, fbw);
-  glUniform1f(u.pass2Height, fbh);
+  glUniform1f(u.pass2Width, static_cast<float>(sizes.framebufferWidth));
+  glUniform1f(u.pass2Height, static_cast<float>(sizes.framebufferHeight));
   bindTargetAndClear(targets.secondPass);
   glActiveTextureARB(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, s.sunspotMask2);
+  glBindTexture(GL_TEXTURE_2D, surface.sunspotMask2);
   glActiveTextureARB(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, targets.firstPass.colour);
   drawSurfacePass(t, -spin, 0.3f, 0.1f, 0.2f);
   glUseProgram(0);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   releaseUnit1();
+}
 
-  // Pass 3: fire colours.
-  glUseProgram(s.sunspots3);
-  glUniform1f(u.pass3Width, fbw);
-  glUniform1f(u.pass3Height, fbh);
+// Pass 3: what pass 2 left, in fire colours.
+void Planet::surfacePass3(float t, float spin) {
+  const SunUniforms& u = surface.uniforms;
+  glUseProgram(surface.sunspots3);
+  glUniform1f(u.pass3Width, static_cast<float>(sizes.framebufferWidth));
+  glUniform1f(u.pass3Height, static_cast<float>(sizes.framebufferHeight));
   glUniform1i(u.pass3Fire, 0);
   glUniform1i(u.pass3SecondPass, 1);
   bindTargetAndClear(targets.thirdPass);
   glActiveTextureARB(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, s.fireRamp);
+  glBindTexture(GL_TEXTURE_2D, surface.fireRamp);
   glActiveTextureARB(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, targets.secondPass.colour);
   drawSurfacePass(t, spin, 0.3f, 0.1f, 0.2f);
   glUseProgram(0);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   releaseUnit1();
+}
 
+void Planet::renderSurface(float t) {
+  const float spin = turnAngle(t, 1.0f);  // (t + 100) x 45 degrees
+  glViewport(0, 0, sizes.framebufferWidth, sizes.framebufferHeight);
+  glDisable(GL_LIGHTING);
+  glMatrixMode(GL_MODELVIEW);
+  surfacePass1(t, spin);
+  surfacePass2(t, spin);
+  surfacePass3(t, spin);
   if (sizes.postprocessing) postProcessSurface();
   glViewport(0, 0, sizes.windowWidth, sizes.windowHeight);
 }
