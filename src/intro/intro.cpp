@@ -4,11 +4,14 @@
 #include "music/xm_load.h"
 #include "music/xm_output.h"
 #include "platform/clock.h"
+#include "scene/solar_scene.h"
 #include "sys/gl_entry_points.h"
 #include "sys/log.h"
 
 namespace {
 DisplaySettings* g_settings = nullptr;
+CreditsRoll* g_credits = nullptr;  // built with the font, by the text
+SolarScene* g_scene = nullptr;     // null if it could not be built: then not drawn
 uint32_t g_start_time = 0;
 float g_time = 0.0f;
 
@@ -29,8 +32,12 @@ void set_gl_state(const DisplaySettings& s) {
   gluPerspective(kFieldOfView, aspect, kNear, kFar);
 }
 
-// The content slot: font, credits, scroller and scene are built here.
-void build_content() {}
+// The content slot: font, credits, scroller and scene are built here. The scene
+// comes after the text objects and draws the credits at the end of its frame.
+void build_content() {
+  log_printf("* INIT PLANETS\n");
+  g_scene = createSolarScene(SceneCredits{g_credits, nullptr}, *g_settings);
+}
 
 // The soundtrack: the embedded module, or none if it did not load (then the demo runs
 // without music and without music events).
@@ -44,18 +51,17 @@ void start_music() {
   g_song = xm_play_resource(kMusicResource);
 }
 
-// The scene's trigger table takes a new row's cells here.
-void fire_row_events(const XmNote* /*cells*/, int32_t /*channel_count*/, float /*t*/) {}
-
 // The music and event slot: the row being heard, and the scene events of a new row.
 void track_music(float t) {
   const XmNote* cells =
       music_tracking_update(&g_tracking, g_song, xm_get_order(g_song), xm_get_row(g_song));
-  if (cells != nullptr) fire_row_events(cells, g_song->channels, t);
+  if (cells != nullptr) intro_fire_row_events(cells, g_song->channels, t);
 }
 
-// The drawing slot: the scene frame, then the scroller.
-void draw_content(float /*t*/) {}
+// The drawing slot: the scene frame, then the scroller (which lies over it).
+void draw_content(float t) {
+  if (g_scene != nullptr) g_scene->renderFrame(t);
+}
 }  // namespace
 
 int32_t intro_init(int32_t /*reserved*/, const LoadingProgress& progress, DisplaySettings* settings) {
@@ -84,5 +90,9 @@ int32_t intro_frame() {
 }
 
 void intro_end() { xm_stop(g_song); }
+
+void intro_fire_row_events(const XmNote* cells, int32_t channel_count, float t) {
+  if (g_scene != nullptr) dispatchRowEvents(*g_scene, cells, channel_count, t);
+}
 
 float intro_time() { return g_time; }
