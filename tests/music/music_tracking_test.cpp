@@ -1,7 +1,15 @@
 // The director's row tracking: which frames hand a row's cells to the scene events.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "intro/music_tracking.h"
+#include "music/xm_file_io.h"
+#include "music/xm_load.h"
+#include "music/xm_mixer.h"
+#include "scene/triggers.h"
 #include "xm_test_song.h"
 
 namespace {
@@ -48,6 +56,40 @@ TEST(MusicTracking, ARowOutsideThePatternFiresNothing) {
   TestSong t(2, {4});
   MusicTracking m;
   EXPECT_EQ(music_tracking_update(&m, &t.song(), 0, 200), nullptr);
+}
+
+// The road of the demo's events: the embedded module mixed block by block, each block's
+// record read back as the director reads the block being heard, new rows handed to the
+// scene's trigger table. The light shafts, the orbits and the glow each start once, in
+// that order, after the first pulses; the pulses keep coming.
+TEST(MusicTracking, TheDemoModuleFiresEveryEventOnce) {
+  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
+                 res_stream_tell);
+  XmSong* song = xm_load(142);
+  ASSERT_NE(song, nullptr);
+  auto ring = std::make_unique<XmBlockRing>();
+  xm_ring_start(ring.get(), song);
+  MusicTracking m;
+  std::map<SceneEvent, std::vector<double>> fired;  // seconds heard
+  const int blocks = 100 * kXmOutputRate / kXmBlockFrames;
+  for (int b = 0; b < blocks; ++b) {
+    const int32_t index = ring->mix_index;
+    xm_fill_block(ring.get());
+    const XmBlockPosition p = xm_block_position(*ring, index);
+    const XmNote* cells = music_tracking_update(&m, song, p.order, p.row);
+    SceneEvent events[kTriggerRuleCount];
+    const int n = matchTriggers(cells, song->channels, events);
+    for (int i = 0; i < n; ++i)
+      fired[events[i]].push_back(static_cast<double>(b) * kXmBlockFrames / kXmOutputRate);
+  }
+  xm_free(song);
+  ASSERT_EQ(fired[SceneEvent::StartLightShafts].size(), 1u);
+  ASSERT_EQ(fired[SceneEvent::OpenOrbits].size(), 1u);
+  ASSERT_EQ(fired[SceneEvent::StartSunGlow].size(), 1u);
+  ASSERT_GT(fired[SceneEvent::PulseLightShafts].size(), 10u);
+  EXPECT_LT(fired[SceneEvent::PulseLightShafts][0], fired[SceneEvent::StartLightShafts][0]);
+  EXPECT_LT(fired[SceneEvent::StartLightShafts][0], fired[SceneEvent::OpenOrbits][0]);
+  EXPECT_LT(fired[SceneEvent::OpenOrbits][0], fired[SceneEvent::StartSunGlow][0]);
 }
 
 }  // namespace
