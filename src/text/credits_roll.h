@@ -11,11 +11,11 @@
 // modelview matrix with the director's perspective projection.
 struct TextLine {
   int32_t glyph_count;
-  const Glyph** glyphs;  // glyph_count entries into the font's table, in text order
-  float width;           // sum of the advances at the line's scale
-  Vec3 far_position;     // (-width / 2, 0, -50): where the line ends its slot
-  Vec3 current_position; // recomputed at every draw
-  Vec3 near_position;    // (-width / 2, 0, 10): where the line starts its slot
+  const Glyph** glyphs;   // glyph_count entries into the font's table, in text order
+  float width;            // sum of the advances at the line's scale
+  Vec3 far_position;      // (-width / 2, 0, -50): where the line ends its slot
+  Vec3 current_position;  // recomputed at every draw
+  Vec3 near_position;     // (-width / 2, 0, 10): where the line starts its slot
   float scale;
   float start_time;  // seconds on the director's clock; the slot includes both ends
   float end_time;
@@ -26,7 +26,7 @@ constexpr float kCreditScale = 10.0f;
 
 struct CreditsRoll {
   int32_t line_count;
-  TextLine** lines;  // kCreditsCapacity entries, the first line_count used
+  TextLine** lines;        // kCreditsCapacity entries, the first line_count used
   const BitmapFont* font;  // not owned
 };
 

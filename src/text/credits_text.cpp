@@ -6,6 +6,7 @@ constexpr float kLong = 4.0f;       // title and credits: 4 s each, back to back
 constexpr float kGreeting = 0.7f;   // greetings: 0.7 s each,
 constexpr float kGreetStep = 0.8f;  // then a 0.1 s gap
 
+// clang-format off
 constexpr CreditEntry kEntries[] = {
     {"K E L V A R O N", kLong, kLong},
     {"a dovrik talvenor challenge entry", kLong, kLong},
@@ -37,6 +38,7 @@ constexpr CreditEntry kEntries[] = {
     {"wennith", kGreeting, kGreetStep},
     {"... and you ...", kGreeting, 5.0f},
 };
+// clang-format on
 
 }  // namespace
 

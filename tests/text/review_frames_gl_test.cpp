@@ -25,7 +25,8 @@ TEST_F(ReviewFramesGlTest, WritesFramesWhenAsked) {
     draw_credits(roll, t);
     draw_scroller(scroller, t);
     std::vector<unsigned char> px = read_pixels(0, 0, kWidth, kHeight);
-    const std::string name = std::string(dir) + "/text-" + std::to_string(static_cast<int>(t * 10)) + ".png";
+    const std::string name =
+        std::string(dir) + "/text-" + std::to_string(static_cast<int>(t * 10)) + ".png";
     stbi_flip_vertically_on_write(1);
     ASSERT_NE(stbi_write_png(name.c_str(), kWidth, kHeight, 4, px.data(), kWidth * 4), 0) << name;
   }

@@ -1,10 +1,11 @@
 // The layout rule: quads start at the pen and hang below the line by their y offset,
 // vertices come top-left, bottom-left, bottom-right, top-right with their texture
 // corners, and the pen moves by the advance, the last character's included.
+#include "text/text_layout.h"
+
 #include <gtest/gtest.h>
 
 #include "text/table_font.h"
-#include "text/text_layout.h"
 
 TEST(TextLayout, QuadHangsBelowTheLineAndCarriesItsCorners) {
   const Glyph& g = find_glyph(table_font(), 'g');  // 49 x 96, y offset 28
@@ -40,7 +41,9 @@ TEST(TextLayout, WidthIsTheSumOfAdvancesNotTheQuadExtent) {
       {"Wi", 68 + 21},
       {"a b", 45 + 37 + 45},
       {"x~y", 45 + 0 + 45},  // no glyph for the tilde: no advance
-      {"\xA3" "1", 51 + 35},
+      {"\xA3"
+       "1",
+       51 + 35},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
