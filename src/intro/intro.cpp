@@ -1,10 +1,14 @@
 #include "intro/intro.h"
 
 #include "platform/clock.h"
+#include "scene/solar_scene.h"
 #include "sys/gl_entry_points.h"
+#include "sys/log.h"
 
 namespace {
 DisplaySettings* g_settings = nullptr;
+CreditsRoll* g_credits = nullptr;  // built with the font, by the text
+SolarScene* g_scene = nullptr;     // null if it could not be built: then not drawn
 uint32_t g_start_time = 0;
 float g_time = 0.0f;
 
@@ -25,17 +29,24 @@ void set_gl_state(const DisplaySettings& s) {
   gluPerspective(kFieldOfView, aspect, kNear, kFar);
 }
 
-// The content slot: font, credits, scroller and scene are built here.
-void build_content() {}
+// The content slot: font, credits, scroller and scene are built here. The scene
+// comes after the text objects and draws the credits at the end of its frame.
+void build_content() {
+  log_printf("* INIT PLANETS\n");
+  g_scene = createSolarScene(SceneCredits{g_credits, nullptr}, *g_settings);
+}
 
 // The music slot: the soundtrack is loaded and started here.
 void start_music() {}
 
-// The music and event slot: the row being heard, and the scene events of a new row.
+// The music and event slot: the row being heard, and the scene events of a new row
+// (handed to intro_fire_row_events when the row number changes).
 void track_music(float /*t*/) {}
 
-// The drawing slot: the scene frame, then the scroller.
-void draw_content(float /*t*/) {}
+// The drawing slot: the scene frame, then the scroller (which lies over it).
+void draw_content(float t) {
+  if (g_scene != nullptr) g_scene->renderFrame(t);
+}
 }  // namespace
 
 int32_t intro_init(int32_t /*reserved*/, const LoadingProgress& progress, DisplaySettings* settings) {
@@ -64,5 +75,9 @@ int32_t intro_frame() {
 }
 
 void intro_end() {}
+
+void intro_fire_row_events(const XmNote* cells, int32_t channel_count, float t) {
+  if (g_scene != nullptr) dispatchRowEvents(*g_scene, cells, channel_count, t);
+}
 
 float intro_time() { return g_time; }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "music/xm_song.h"
 #include "sys/display_settings.h"
 
 // Sets the GL state and projection, starts the demo clock, builds the content and
@@ -14,3 +15,8 @@ void intro_end();
 
 // The demo time of the last frame, in seconds (0 before the first).
 float intro_time();
+
+// The event slot: fires the scene events of a row that has just started to be
+// heard (`channel_count` cells, channel 0 first). The music tracking calls it once
+// per change of the row number, before the frame's clear.
+void intro_fire_row_events(const XmNote* cells, int32_t channel_count, float t);

@@ -84,8 +84,10 @@ TEST_F(IntroFrameTest, DemoTimeIncludesLoadingAndTheFrameClearsToBlack) {
   // The clock started after the report of 50: the reports of 50, 60, 100 and 200
   // each advanced it by 100 ms, but 50's advance came before the start.
   EXPECT_FLOAT_EQ(intro_time(), 0.3f);
-  const auto px = read_pixels(kWidth / 2, kHeight / 2, 1, 1);
-  EXPECT_EQ(px[0], 0);
-  EXPECT_EQ(px[1], 0);
-  EXPECT_EQ(px[2], 0);
+  // The frame replaces the white fill: the scene (a small far sun before a dark sky
+  // at this time) is drawn over the cleared picture.
+  const auto px = read_pixels(0, 0, kWidth, kHeight);
+  double total = 0.0;
+  for (size_t i = 0; i < px.size(); i += 4) total += px[i] + px[i + 1] + px[i + 2];
+  EXPECT_LT(total / (3.0 * kWidth * kHeight), 60.0);
 }

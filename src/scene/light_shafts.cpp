@@ -1,0 +1,82 @@
+#include "scene/light_shafts.h"
+
+#include "gfx/immediate.h"
+#include "scene/scene_animation.h"
+#include "scene/shader_files.h"
+#include "sys/gl_entry_points.h"
+#include "sys/log.h"
+
+void initFbo(LightShafts& shafts, const ViewSizes& sizes) {
+  shafts.sizes = sizes;
+  log_printf("PLANETS: Init Fbo\n");
+  create_render_target(&shafts.godraysTarget, sizes.framebufferWidth, sizes.framebufferHeight,
+                       kRenderTargetRgba8, "PLANETS: INIT FBO FAILED...\n");
+}
+
+void setUpLightShafts(LightShafts& shafts) {
+  buildProgramFromFiles(&shafts.program, nullptr, "shaders\\godrays.fs", "GODRAYS");
+  shafts.exposure = 0.0014f;
+  shafts.decay = 1.0f;
+  shafts.density = 0.84f;
+  shafts.weight = kLightShaftWeightStart;
+  const GLuint p = shafts.program;
+  shafts.lightPositionLocation = glGetUniformLocationARB(p, "lightPositionOnScreen");
+  shafts.exposureLocation = glGetUniformLocationARB(p, "exposure");
+  shafts.decayLocation = glGetUniformLocationARB(p, "decay");
+  shafts.densityLocation = glGetUniformLocationARB(p, "density");
+  shafts.weightLocation = glGetUniformLocationARB(p, "weight");
+  shafts.textureLocation = glGetUniformLocationARB(p, "myTexture");
+}
+
+Vec3 screenPosition() {
+  GLdouble modelview[16];
+  GLdouble projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  GLdouble wx = 0.0;
+  GLdouble wy = 0.0;
+  GLdouble wz = 0.0;
+  gluProject(0.0, 0.0, 0.0, modelview, projection, viewport, &wx, &wy, &wz);
+  // The viewport's origin is not subtracted: the scene's viewports start at (0, 0).
+  return Vec3{static_cast<float>(wx) / static_cast<float>(viewport[2]),
+              static_cast<float>(wy) / static_cast<float>(viewport[3]), static_cast<float>(wz)};
+}
+
+void drawLightShafts(LightShafts& shafts) {
+  const Vec3 light = screenPosition();
+  shafts.lightPosition = Vec2{light.x, light.y};
+  glUseProgram(shafts.program);
+  glUniform2f(shafts.lightPositionLocation, light.x, light.y);
+  glUniform1f(shafts.exposureLocation, shafts.exposure);
+  glUniform1f(shafts.decayLocation, shafts.decay);
+  glUniform1f(shafts.densityLocation, shafts.density);
+  glUniform1f(shafts.weightLocation, shafts.weight);
+  glUniform1i(shafts.textureLocation, 0);
+
+  const float w = static_cast<float>(shafts.sizes.windowWidth);
+  const float h = static_cast<float>(shafts.sizes.windowHeight);
+  glPushMatrix();
+  glLoadIdentity();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glEnable(GL_TEXTURE_2D);
+  glActiveTextureARB(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shafts.godraysTarget.colour);
+  push_ortho_2d(w, h);
+  // Texture t grows upwards like window y, so the light position and the texture
+  // coordinates share one frame.
+  glBegin(GL_QUADS);
+  glTexCoord2f(0.0f, 1.0f);
+  glVertex2f(0.0f, 0.0f);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex2f(0.0f, h);
+  glTexCoord2f(1.0f, 0.0f);
+  glVertex2f(w, h);
+  glTexCoord2f(1.0f, 1.0f);
+  glVertex2f(w, 0.0f);
+  glEnd();
+  pop_ortho_2d();
+  glPopMatrix();
+  glUseProgram(0);
+}

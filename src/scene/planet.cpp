@@ -1,0 +1,78 @@
+#include "scene/planet.h"
+
+#include <new>
+
+#include "gfx/texture.h"
+#include "sys/gl_entry_points.h"
+#include "sys/log.h"
+
+void startGlow(GlowState& glow, float t) {
+  if (glow.started) return;
+  glow.progress = 0.0f;
+  glow.started = true;
+  glow.startTime = t;
+}
+
+void advanceGlow(GlowState& glow, float t) {
+  const float x = (t - glow.startTime) * 0.001f;
+  if (x < 1.0f) {
+    glow.progress += x;
+  } else {
+    glow.progress = 1.0f;
+  }
+}
+
+float turnAngle(float t, float speed) {
+  return static_cast<float>((static_cast<double>(t) + 100.0) * 45.0 * speed);
+}
+
+Planet* createPlanet(float radius, bool isSun, float orbitDistance, int32_t childCount,
+                     int32_t textureResource, float speed) {
+  Planet* planet = new (std::nothrow) Planet{};
+  if (planet == nullptr) return nullptr;
+  planet->orbitScale = 1.0f;
+  planet->speed = speed;
+  planet->textureResource = textureResource;
+  planet->orbitDistance = orbitDistance;
+  planet->isSun = isSun;
+  if (childCount > 0) {
+    planet->children = new (std::nothrow) Planet*[childCount]{};
+    planet->childCount = planet->children != nullptr ? childCount : 0;
+  }
+  planet->mesh.init(radius, 3);
+  planet->handleTextures();
+  return planet;
+}
+
+void Planet::handleTextures() {
+  log_printf("PLANET: Handle Textures\n");
+  create_jpg_texture(&texture, static_cast<uint16_t>(textureResource), GL_REPEAT);
+}
+
+void Planet::draw(float t, bool silhouette) {
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glRotatef(turnAngle(t, speed), 0.0f, 1.5f, 0.0f);
+  glTranslatef(orbitDistance * orbitScale, 0.0f, 0.0f);
+  glRotatef(90.0f, 1.0f, 0.0f, 0.0f);  // the mesh's +z pole (t = 1) along -y
+  if (silhouette && !isSun) {
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+  } else {
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+  }
+  mesh.draw();
+  if (glow.started) {
+    advanceGlow(glow, t);
+    drawGlowOverlay();
+  }
+  glRotatef(90.0f, -1.0f, 0.0f, 0.0f);
+  for (int32_t i = 0; i < childCount; ++i) {
+    Planet* child = children[i];
+    if (child == nullptr) continue;
+    child->orbitScale = orbitScale;
+    child->draw(t, silhouette);
+  }
+  glPopMatrix();
+}

@@ -1,0 +1,33 @@
+// The tessellated sphere mesh every body is drawn with: built once on the CPU
+// (sphere_geometry.h) and kept in static GL buffer objects; the indices stay in
+// client memory. Main thread, GL context current.
+#pragma once
+#include <GL/gl.h>
+
+#include <cstdint>
+
+#include "gfx/vertex_buffers.h"
+
+struct tesSphere {
+  GLuint positionBuffer;
+  GLuint normalBuffer;
+  GLuint texCoordBuffer;
+  Vec3Buffer positions;
+  Vec3Buffer normals;
+  Vec2Buffer texCoords;
+  IndexBuffer indices;
+  float radius;
+  int32_t depth;
+
+  // Logs "Init tesSphere", builds the mesh, uploads it and logs any GL error.
+  void init(float sphereRadius, int32_t subdivisionDepth);
+  // The CPU half of init (no GL): creates the arrays and fills them.
+  void build(float sphereRadius, int32_t subdivisionDepth);
+  // One indexed draw of the whole mesh with the caller's colour, texture, material
+  // and matrices. Leaves the three client arrays disabled and GL_ARRAY_BUFFER bound to
+  // the texture-coordinate buffer.
+  void draw() const;
+
+ private:
+  void upload();
+};
