@@ -7,10 +7,15 @@
 #include "scene/solar_scene.h"
 #include "sys/gl_entry_points.h"
 #include "sys/log.h"
+#include "text/credits_roll.h"
+#include "text/scroller.h"
 
 namespace {
 DisplaySettings* g_settings = nullptr;
-CreditsRoll* g_credits = nullptr;  // built with the font, by the text
+// The content, built once; each is null if it could not be built, and is then not drawn.
+BitmapFont* g_font = nullptr;
+CreditsRoll* g_credits = nullptr;
+Scroller* g_scroller = nullptr;
 SolarScene* g_scene = nullptr;     // null if it could not be built: then not drawn
 uint32_t g_start_time = 0;
 float g_time = 0.0f;
@@ -35,8 +40,12 @@ void set_gl_state(const DisplaySettings& s) {
 // The content slot: font, credits, scroller and scene are built here. The scene
 // comes after the text objects and draws the credits at the end of its frame.
 void build_content() {
+  g_font = load_bitmap_font();
+  g_credits = create_credits_roll(g_font);
+  log_printf("* INIT SCROLLER\n");
+  g_scroller = create_scroller(g_font);
   log_printf("* INIT PLANETS\n");
-  g_scene = createSolarScene(SceneCredits{g_credits, nullptr}, *g_settings);
+  g_scene = createSolarScene(SceneCredits{g_credits, &draw_credits}, *g_settings);
 }
 
 // The soundtrack: the embedded module, or none if it did not load (then the demo runs
@@ -61,6 +70,7 @@ void track_music(float t) {
 // The drawing slot: the scene frame, then the scroller (which lies over it).
 void draw_content(float t) {
   if (g_scene != nullptr) g_scene->renderFrame(t);
+  if (g_scroller != nullptr) draw_scroller(g_scroller, t);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "intro/intro.h"
+#include "platform/clock.h"
 #include "platform/gl_window.h"
 #include "support/gl_fixture.h"
 #include "sys/app_window.h"
@@ -31,15 +32,26 @@ TEST_F(FrameAllocationTest, FramesAllocateNothing) {
   s.aspect = 1024.0f / 768.0f;
   s.framebuffer_width = s.framebuffer_height = 512;
   s.postprocessing = 1;
+  clock_use_virtual(0);
   ASSERT_EQ(intro_init(0, LoadingProgress{}, &s), 1);
   AppWindow app{nullptr, window_, &s};
-  for (int i = 0; i < 3; ++i) intro_frame();  // first frames may set things up lazily
+  // Frames every 2 s over the first 100 s, so the title, the greetings and the
+  // scroller all show. A first pass warms up: the GL driver compiles code the first
+  // time it meets a combination of state (when the credits first show, say), and
+  // those allocations are its own. The second pass over the same times counts.
+  constexpr uint32_t kStepMs = 2000;
+  for (uint32_t i = 0; i < 50; ++i) {
+    clock_set_virtual(i * kStepMs);
+    intro_frame();
+  }
   const long before = g_allocations.load();
-  for (int i = 0; i < 50; ++i) {
+  for (uint32_t i = 0; i < 50; ++i) {
+    clock_set_virtual(i * kStepMs);
     poll_input();
     intro_frame();
     gl_window_swap(window_);
-    update_title_clock(&app, i * 0.1f);
+    update_title_clock(&app, static_cast<float>(i) * 0.1f);
   }
   EXPECT_EQ(g_allocations.load() - before, 0);
+  clock_use_real();
 }
