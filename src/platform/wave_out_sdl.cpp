@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <cstring>  // memcpy, memset
+#include <cstdlib>     // getenv() for the sound-server sockets
+#include <cstring>     // memcpy, memset
+#include <filesystem>  // exists() for the sound devices
 
 #include "platform/wave_out.h"
 
@@ -37,7 +39,21 @@ void SDLCALL fill(void* user, Uint8* stream, int len) {
   d->played.store(played + static_cast<uint64_t>(len), std::memory_order_release);
 }
 
+// Whether anything could play sound here: sound hardware, or a sound server's socket.
+// Without either, SDL's probing only fills stderr with the sound library's complaints
+// before it fails; the caller then falls back to the silent sink straight away.
+bool sound_possible() {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  if (std::getenv("SDL_AUDIODRIVER") != nullptr || fs::exists("/dev/snd", ignored)) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr) return false;
+  const fs::path dir(runtime);
+  return fs::exists(dir / "pulse" / "native", ignored) || fs::exists(dir / "pipewire-0", ignored);
+}
+
 void* sdl_open(const WaveFormat& format) {
+  if (!sound_possible()) return nullptr;
   if (format.bits != 16 || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   auto* d = new SdlDevice{};
   SDL_AudioSpec want{};
