@@ -12,7 +12,7 @@ constexpr uint8_t kC4 = 49;
 
 TEST(XmChannelNotes, PeriodsAndFrequencies) {
   TestSong t(1, {4});
-  t.add_instrument(SampleSpec{.finetune = -16, .relative_note = 12});
+  t.add_instrument(SampleDesc{.finetune = -16, .relative_note = 12});
   t.set(0, 0, 0, note(kC4, 1));
   t.start();
   t.ticks(1);
@@ -117,7 +117,7 @@ TEST(XmEnvelopes, SustainHoldsUntilKeyOffThenFadeout) {
 
 TEST(XmEnvelopes, LoopAndPanning) {
   TestSong t(1, {64});
-  XmInstrument& ins = t.add_instrument(SampleSpec{.panning = 128});
+  XmInstrument& ins = t.add_instrument(SampleDesc{.panning = 128});
   ins.volume_envelope = XmEnvelope{{{0, 0}, {2, 64}, {4, 0}}, 3, 0, 1, 2,
                                    kXmEnvelopeOn | kXmEnvelopeLoop};
   ins.panning_envelope = XmEnvelope{{{0, 0}, {2, 64}}, 2, 0, 0, 0, kXmEnvelopeOn};

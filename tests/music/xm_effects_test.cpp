@@ -123,7 +123,7 @@ TEST(XmEffects, NoteCut) {
 
 TEST(XmEffects, NoteDelay) {
   TestSong t(1, {4});
-  t.add_instrument(SampleSpec{.volume = 40});
+  t.add_instrument(SampleDesc{.volume = 40});
   t.set(0, 0, 0, note(kC4, 1, 0x30));  // volume 32
   t.set(0, 1, 0, note(kC4 + 12, 0, 0, kXmExtended, 0xD3));
   t.set(0, 2, 0, note(kC4 + 24, 0, 0, kXmExtended, 0xD0));
@@ -146,7 +146,7 @@ TEST(XmEffects, NoteDelay) {
 
 TEST(XmEffects, SampleOffsetBeyondTheLoopEndRestartsThePlayingVoice) {
   TestSong t(1, {4});
-  t.add_instrument(SampleSpec{.length = 1000});
+  t.add_instrument(SampleDesc{.length = 1000});
   t.set(0, 0, 0, note(kC4, 1, 0, kXmSampleOffset, 0x02));
   t.set(0, 1, 0, note(kC4 + 12, 0, 0, kXmSampleOffset, 0x04));  // 1024 >= 1000
   t.start();
@@ -184,8 +184,8 @@ TEST(XmEffects, TremoloDeviationStaysAfterTheTremolo) {
 
 TEST(XmEffects, TonePortamentoKeepsTheOldNoteButResetsTheInstrument) {
   TestSong t(1, {4});
-  t.add_instrument(SampleSpec{.volume = 50});
-  t.add_instrument(SampleSpec{.volume = 20});
+  t.add_instrument(SampleDesc{.volume = 50});
+  t.add_instrument(SampleDesc{.volume = 20});
   t.set(0, 0, 0, note(kC4, 1, 0x20));
   t.set(0, 1, 0, note(kC4 + 12, 2, 0, kXmTonePortamento, 0x10));
   t.set(0, 2, 0, fx(kXmTonePortamento, 0xFF));
@@ -340,7 +340,7 @@ TEST(XmEffects, EffectMemories) {
   };
   for (const Case& c : cases) {
     TestSong t(1, {4});
-    t.add_instrument(SampleSpec{.volume = 32});
+    t.add_instrument(SampleDesc{.volume = 32});
     t.set(0, 0, 0, note(kC4, 1));
     t.set(0, 1, 0, c.first);
     t.set(0, 2, 0, c.second);
@@ -355,7 +355,7 @@ TEST(XmEffects, EffectMemories) {
 
 TEST(XmEffects, PanningEffects) {
   TestSong t(1, {4});
-  t.add_instrument(SampleSpec{.panning = 128});
+  t.add_instrument(SampleDesc{.panning = 128});
   t.set(0, 0, 0, note(kC4, 1, 0, kXmSetPanning, 0xF0));
   t.set(0, 1, 0, fx(kXmPanningSlide, 0x04));
   t.set(0, 2, 0, fx(kXmExtended, 0x83));

@@ -261,7 +261,7 @@ TEST(XmMixerStereo, PanningZeroIsLeftAndTwoFiftyFiveIsRight) {
   for (Case c : {Case{0, true, false}, Case{255, false, true}, Case{128, true, true}}) {
     SCOPED_TRACE(c.panning);
     TestSong t(1, {4});
-    XmInstrument& ins = t.add_instrument(SampleSpec{.length = 4000, .panning = c.panning});
+    XmInstrument& ins = t.add_instrument(SampleDesc{.length = 4000, .panning = c.panning});
     std::fill(ins.sample_store[0].data.begin(), ins.sample_store[0].data.end() - 8, int16_t{8000});
     t.set(0, 0, 0, note(49, 1));
     auto ring = std::make_unique<XmBlockRing>();

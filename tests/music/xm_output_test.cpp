@@ -34,7 +34,7 @@ struct BusySong {
   TestSong t{1, {16, 16}};
   BusySong() {
     t.song().default_tempo = 2;
-    XmInstrument& ins = t.add_instrument(SampleSpec{.length = 2000, .loop_start = 0, .loop_length = 2000});
+    XmInstrument& ins = t.add_instrument(SampleDesc{.length = 2000, .loop_start = 0, .loop_length = 2000});
     for (uint32_t i = 0; i < 2000; ++i)
       ins.sample_store[0].data[i] = static_cast<int16_t>(12000 * std::sin(i * 0.05));
     ins.sample_store[0].data[2000] = ins.sample_store[0].data[0];

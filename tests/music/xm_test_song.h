@@ -6,7 +6,7 @@
 #include "music/xm_player.h"
 #include "music/xm_song.h"
 
-struct SampleSpec {
+struct SampleDesc {
   uint32_t length = 1000;
   uint32_t loop_start = 0;
   uint32_t loop_length = 0;  // 0: no loop
@@ -44,21 +44,21 @@ class TestSong {
   void set(int pattern, int row, int channel, XmNote note) { cell(pattern, row, channel) = note; }
 
   // An instrument with one sample mapped to every note; returns it for further setup.
-  XmInstrument& add_instrument(const SampleSpec& spec = {}) {
+  XmInstrument& add_instrument(const SampleDesc& desc = {}) {
     song_.instruments.emplace_back();
     XmInstrument& ins = song_.instruments.back();
     ins.sample_count = 1;
     ins.sample_store.resize(1);
     XmSample& s = ins.sample_store[0];
-    s.length = spec.length;
-    s.data.assign(spec.length + 8, 0);
-    s.volume = spec.volume;
-    s.finetune = spec.finetune;
-    s.relative_note = spec.relative_note;
-    s.panning = spec.panning;
-    s.loop_kind = spec.loop_length ? XmLoopKind::Forward : XmLoopKind::None;
-    s.loop_start = spec.loop_length ? spec.loop_start : 0;
-    s.loop_length = spec.loop_length ? spec.loop_length : spec.length;
+    s.length = desc.length;
+    s.data.assign(desc.length + 8, 0);
+    s.volume = desc.volume;
+    s.finetune = desc.finetune;
+    s.relative_note = desc.relative_note;
+    s.panning = desc.panning;
+    s.loop_kind = desc.loop_length ? XmLoopKind::Forward : XmLoopKind::None;
+    s.loop_start = desc.loop_length ? desc.loop_start : 0;
+    s.loop_length = desc.loop_length ? desc.loop_length : desc.length;
     for (XmSample*& p : ins.samples) p = xm_empty_sample();
     ins.samples[0] = &s;
     song_.instrument_count = static_cast<int16_t>(song_.instruments.size());
