@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/capture.h"
 #include "app/main_loop.h"
 #include "app/options.h"
 #include "app/settings_from_options.h"
@@ -79,14 +80,21 @@ int run_demo(const Options& options) {
   g_app.settings = &g_settings;
   if (!create_gl_window(&g_app)) return fail_startup(platform_last_error());
   if (!load_gl_extensions()) return fail_startup("the OpenGL driver lacks an entry point the demo needs");
+  const CaptureSettings capture{options.capture.value_or(""), options.fps, options.seconds.value_or(0)};
+  if (options.capture && !prepare_capture(capture)) return fail_startup("the capture folder cannot be made");
   const LoadingProgress progress{&g_app, &paint_loading_screen};
   if (!intro_init(0, progress, &g_settings)) return fail_startup("set-up failed");
-  run_main_loop(&g_app, options.seconds);
+  bool ok = true;
+  if (options.capture) {
+    ok = run_capture(&g_app, capture);
+  } else {
+    run_main_loop(&g_app, options.seconds);
+  }
   intro_end();
   destroy_gl_window(&g_app);
   log_close();
   video_quit();
-  return 0;
+  return ok ? 0 : 1;
 }
 }  // namespace
 

@@ -13,6 +13,8 @@ struct Options {
   bool no_postfx = false;
   bool headless = false;    // render without a display (off-screen driver)
   std::optional<double> seconds;  // end after this much demo time
+  std::optional<std::string> capture;  // render frames and sound into this folder
+  int fps = 30;                        // capture frame rate
 };
 
 struct ParseResult {

@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -59,4 +60,31 @@ TEST(Program, MissingDisplayEndsWithAReason) {
   RunResult r = run_demo(dir, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER|--seconds 1");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+}
+
+TEST(Program, CaptureWritesTheSameFramesAndSoundEveryTime) {
+  ScopedWorkDir dir;
+  const std::string args = "|--capture cap%d --fps 10 --seconds 1 --size 160x120";
+  for (int run : {1, 2}) {
+    char text[128];
+    std::snprintf(text, sizeof text, args.c_str(), run);
+    RunResult r = run_demo(dir, text);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  int frames = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/cap1")) {
+    const std::string name = entry.path().filename().string();
+    frames += name.rfind("frame_", 0) == 0;
+    EXPECT_EQ(dir.read_file("cap1/" + name), dir.read_file("cap2/" + name)) << name;
+  }
+  EXPECT_EQ(frames, 11);  // 0, 0.1, ... 1.0 s
+  // One second of 16-bit stereo at 44100 Hz after the 44-byte header.
+  EXPECT_EQ(dir.read_file("cap1/audio.wav").size(), 44u + 44100u * 4u);
+}
+
+TEST(Program, CaptureWithoutALengthIsRefused) {
+  ScopedWorkDir dir;
+  RunResult r = run_demo(dir, "|--capture cap");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--seconds"), std::string::npos) << r.err;
 }
