@@ -25,7 +25,9 @@ constexpr double kNear = 1.0;
 constexpr double kFar = 10000.0;
 constexpr float kWideAspect = 1.6f;
 
-void set_gl_state(const DisplaySettings& s) {
+}  // namespace
+
+void intro_set_gl_state(const DisplaySettings& s) {
   glViewport(0, 0, s.width, s.height);
   glShadeModel(GL_SMOOTH);
   glEnable(GL_DEPTH_TEST);
@@ -36,6 +38,8 @@ void set_gl_state(const DisplaySettings& s) {
   const float aspect = s.widescreen != 0 ? kWideAspect : s.aspect;
   gluPerspective(kFieldOfView, aspect, kNear, kFar);
 }
+
+namespace {
 
 // The content slot: font, credits, scroller and scene are built here. The scene
 // comes after the text objects and draws the credits at the end of its frame.
@@ -78,7 +82,7 @@ int32_t intro_init(int32_t /*reserved*/, const LoadingProgress& progress, Displa
   report_progress(progress, 0);
   g_settings = settings;
   if (g_settings->height == 0) g_settings->height = 1;
-  set_gl_state(*g_settings);
+  intro_set_gl_state(*g_settings);
   report_progress(progress, 50);
   g_start_time = time_get_time();  // loading time counts as demo time
   build_content();

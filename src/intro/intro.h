@@ -8,6 +8,10 @@
 // Sets the GL state and projection, starts the demo clock, builds the content and
 // starts the music, reporting progress 0, 50, 60, 100 and 200. Returns 1.
 int32_t intro_init(int32_t reserved, const LoadingProgress& progress, DisplaySettings* settings);
+// The fixed GL state and the one perspective projection the whole demo draws with
+// (also for tools that render the scene without the director).
+void intro_set_gl_state(const DisplaySettings& settings);
+
 // Runs one frame; returns nonzero to stop the main loop (never does).
 int32_t intro_frame();
 // Stops the music.

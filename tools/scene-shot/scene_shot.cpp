@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "intro/intro.h"
 #include "platform/gl_window.h"
 #include "platform/video.h"
 #include "scene/solar_scene.h"
@@ -35,18 +36,6 @@ struct Options {
   float fps = 25.0f;
   bool postprocessing = true;
 };
-
-// The director's fixed GL state and projection.
-void setDirectorState(const DisplaySettings& s) {
-  glViewport(0, 0, s.width, s.height);
-  glShadeModel(GL_SMOOTH);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glClearColor(0, 0, 0, 0);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(30.0, s.aspect, 1.0, 10000.0);
-}
 
 // Fires the timeline's events that fall in (from, to].
 void fireEvents(SolarScene& scene, float from, float to) {
@@ -83,7 +72,7 @@ int run(const Options& o, const DisplaySettings& s) {
   if (window == nullptr || load_gl_extensions() != 1) {
     return std::fprintf(stderr, "GL: %s\n", platform_last_error()), 1;
   }
-  setDirectorState(s);
+  intro_set_gl_state(s);
   SolarScene* scene = createSolarScene(SceneCredits{}, s);
   if (scene == nullptr) return std::fprintf(stderr, "out of memory\n"), 1;
 
