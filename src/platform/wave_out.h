@@ -57,7 +57,7 @@ void wave_out_close(WaveOut* out);
 const char* wave_out_name(const WaveOut* out);
 
 // The backends themselves.
-const WaveOutBackend* wave_out_sdl_backend();
+const WaveOutBackend* wave_out_device_backend();
 const WaveOutBackend* wave_out_silent_backend();
 // The offline sink writes to the file named by wave_out_use_offline.
 const WaveOutBackend* wave_out_offline_backend();

@@ -110,4 +110,4 @@ const WaveOutBackend kSdl{"device", sdl_open, sdl_start, sdl_position, sdl_reset
 
 }  // namespace
 
-const WaveOutBackend* wave_out_sdl_backend() { return &kSdl; }
+const WaveOutBackend* wave_out_device_backend() { return &kSdl; }
