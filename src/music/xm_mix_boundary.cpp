@@ -85,6 +85,22 @@ int64_t xm_frames_to_boundary(const XmVoice& v, const XmSample& s) {
   return (distance + inc - 1) / inc;
 }
 
+bool xm_skip_silent(XmVoice& v, const XmSample& s, int32_t n) {
+  const int64_t start = loop_start_of(s);
+  const int64_t end = loop_end_of(s);
+  const int64_t pos = xm_voice_position(v);
+  const int64_t inc = xm_voice_increment(v);
+  if (s.loop_kind != XmLoopKind::Forward || v.direction == kXmBackward || end <= start || pos < 0 ||
+      pos >= end || inc >= (int64_t{1} << 62) / n)
+    return false;
+  // Passes would add the increment n times and take the loop length off the integer
+  // part each time the position reaches the loop end, leaving the fraction alone: the
+  // result lies in the loop and differs from the sum by whole loop lengths.
+  const int64_t after = pos + inc * n;
+  xm_set_voice_position(v, after < end ? after : start + (after - start) % (end - start));
+  return true;
+}
+
 void xm_cross_boundary(XmVoice& v, const XmSample& s) {
   const bool empty_loop = loop_end_of(s) <= loop_start_of(s);
   if (s.loop_kind == XmLoopKind::None || empty_loop) {

@@ -36,6 +36,11 @@ int64_t xm_frames_to_boundary(const XmVoice& v, const XmSample& s);
 // sample without a loop stops the voice (sample none, position 0).
 void xm_cross_boundary(XmVoice& v, const XmSample& s);
 
+// Moves a silent voice on by n frames at once when its sample loops forward and the
+// voice is inside the loop or before it: the position it would reach frame by frame,
+// wraps included. False (nothing done) for any other voice.
+bool xm_skip_silent(XmVoice& v, const XmSample& s, int32_t n);
+
 // The runs. Each renders `n` frames of one voice into the stereo floats at `out` and
 // moves the voice's position on; none reads outside [position, position + n steps] + 1.
 // Constant gains (the voice's targets), no ramp running.

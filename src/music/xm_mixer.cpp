@@ -36,6 +36,10 @@ void mix_voice(XmVoice& v, float* out, int32_t count) {
   while (remaining > 0 && v.sample != nullptr) {
     const XmSample& s = *v.sample;
     if (v.position < 0) v.position = v.fraction = 0;
+    const bool ramp = decide_ramp(v);
+    // A voice with both gains at 0 and no ramp adds nothing: where its loop allows, its
+    // position moves on over the whole request at once.
+    if (!ramp && v.left_target == 0 && v.right_target == 0 && xm_skip_silent(v, s, remaining)) return;
     int32_t n = remaining;
     bool boundary = false;
     const int64_t k = xm_frames_to_boundary(v, s);
@@ -43,7 +47,7 @@ void mix_voice(XmVoice& v, float* out, int32_t count) {
       n = static_cast<int32_t>(k);
       boundary = true;
     }
-    if (decide_ramp(v)) {
+    if (ramp) {
       if (n > v.ramp_frames) {
         n = v.ramp_frames;
         boundary = false;

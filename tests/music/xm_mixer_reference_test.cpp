@@ -95,6 +95,88 @@ Residual compare(intptr_t name, const std::string& what, double seconds) {
   return r;
 }
 
+// A sample of noise with the loader's guard frame after the loop end.
+XmSample noise_sample(uint32_t length, XmLoopKind kind, uint32_t loop_start, uint32_t loop_length,
+                      uint32_t& seed) {
+  XmSample s;
+  s.length = length;
+  s.loop_kind = kind;
+  s.loop_start = kind == XmLoopKind::None ? 0 : loop_start;
+  s.loop_length = kind == XmLoopKind::None ? length : loop_length;
+  s.data.assign(length + 8, 0);
+  for (uint32_t i = 0; i < length; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    s.data[i] = static_cast<int16_t>(seed >> 16);
+  }
+  const uint32_t end = s.loop_start + s.loop_length;
+  if (kind == XmLoopKind::Forward) s.data[end] = s.data[s.loop_start];
+  if (kind == XmLoopKind::PingPong) s.data[end] = s.data[end - 1];
+  return s;
+}
+
+// Single voices of every loop kind, silent, steady and ramping, from anywhere in their
+// samples, at increments from a standstill to hundreds of frames per frame, mixed in
+// requests of random length with target changes between them: after every request the
+// fast mixer's voice state is the reference's exactly and its output within rounding.
+TEST(XmMixerAgainstReference, RandomVoicesKeepTheReferenceState) {
+  uint32_t seed = 777;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const XmLoopKind kinds[] = {XmLoopKind::None, XmLoopKind::Forward, XmLoopKind::PingPong};
+  const int32_t targets[] = {0, 0, 0, 1, 64, 128, 255};
+  auto fast = std::make_unique<XmPlayer>();
+  auto reference = std::make_unique<XmPlayer>();
+  for (int trial = 0; trial < 3000; ++trial) {
+    const uint32_t length = 1 + next(2000);
+    const uint32_t loop_start = next(length);
+    const uint32_t loop_length = 1 + next(length - loop_start);
+    const XmSample s = noise_sample(length, kinds[next(3)], loop_start, loop_length, seed);
+    XmVoice v{};
+    v.sample = &s;
+    const double increment = next(8) == 0 ? next(300) + next(1000) / 1000.0 : next(4000) / 1000.0;
+    const auto fixed = static_cast<int64_t>(increment * 4294967296.0);
+    v.increment = static_cast<int32_t>(fixed >> 32);
+    v.increment_fraction = static_cast<uint32_t>(fixed);
+    v.position = static_cast<int32_t>(next(s.loop_start + s.loop_length));
+    v.fraction = next(1u << 31) * 2;
+    v.direction = s.loop_kind == XmLoopKind::PingPong && next(2) ? kXmBackward : kXmForward;
+    if (v.direction == kXmBackward && v.position < static_cast<int32_t>(s.loop_start))
+      v.position = static_cast<int32_t>(s.loop_start);
+    v.left_target = v.ramp_left_target = targets[next(7)];
+    v.right_target = v.ramp_right_target = targets[next(7)];
+    v.left_gain = v.left_target * 256;
+    v.right_gain = v.right_target * 256;
+    fast->voices[0] = reference->voices[0] = v;
+    SCOPED_TRACE(::testing::Message() << "trial " << trial << " length " << length << " loop "
+                                      << static_cast<int>(s.loop_kind) << " " << s.loop_start << "+"
+                                      << s.loop_length << " increment " << increment);
+    for (int request = 0; request < 6 && fast->voices[0].sample != nullptr; ++request) {
+      if (next(2)) {
+        const int32_t l = targets[next(7)], r = targets[next(7)];
+        fast->voices[0].left_target = reference->voices[0].left_target = l;
+        fast->voices[0].right_target = reference->voices[0].right_target = r;
+      }
+      const int32_t frames = 1 + static_cast<int32_t>(next(next(4) == 0 ? 3000 : 300));
+      std::vector<float> a(2 * static_cast<size_t>(frames), 0.0f), b(a.size(), 0.0f);
+      xm_mix(fast.get(), a.data(), frames);
+      xm_reference_mix(reference.get(), b.data(), frames);
+      for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_NEAR(a[i], b[i], 0.02) << "request " << request << ", float " << i;
+      const XmVoice& x = fast->voices[0];
+      const XmVoice& y = reference->voices[0];
+      ASSERT_EQ(x.sample, y.sample) << "request " << request;
+      ASSERT_EQ(x.position, y.position) << "request " << request;
+      ASSERT_EQ(x.fraction, y.fraction) << "request " << request;
+      ASSERT_EQ(x.direction, y.direction) << "request " << request;
+      ASSERT_EQ(x.ramp_frames, y.ramp_frames) << "request " << request;
+      ASSERT_EQ(x.left_gain, y.left_gain) << "request " << request;
+      ASSERT_EQ(x.right_gain, y.right_gain) << "request " << request;
+    }
+  }
+}
+
 TEST(XmMixerAgainstReference, DemoModule) {
   xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
                  res_stream_tell);
