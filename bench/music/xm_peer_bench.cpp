@@ -3,7 +3,8 @@
 // frames into memory (no file is written). Loading and starting are outside the timing.
 // The runs are interleaved (ours, libxmp, libopenmpt, then again, the order rotating) in
 // one process and each player's figure is the median of its runs, in thread CPU time, so
-// that other work on a shared machine touches all three alike.
+// that other work on a shared machine touches all three alike. Our renders also count
+// the operator new calls they make (there should be none).
 //
 //   xm_peer_bench [--seconds S] [--runs N] [MODULE.xm ...]
 //
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "../allocation_counter.h"
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
 #include "music/xm_mixer.h"
@@ -119,12 +121,16 @@ bool bench_module(const std::string& path, double seconds, int runs) {
   const auto frames = static_cast<int64_t>(seconds * kXmOutputRate);
   Peer peers[] = {ours(song, ring.get()), libxmp(ctx), libopenmpt(&mod)};
   long long checksum = 0;
+  long our_allocations = 0;
   for (int r = 0; r < runs; ++r) {
     for (size_t k = 0; k < std::size(peers); ++k) {
       Peer& p = peers[(k + static_cast<size_t>(r)) % std::size(peers)];
+      const long allocations = allocationCount();
       const double t0 = thread_seconds();
       checksum += p.render(frames);
-      p.seconds.push_back(thread_seconds() - t0);
+      const double t1 = thread_seconds();
+      if (&p == &peers[0]) our_allocations += allocationCount() - allocations;
+      p.seconds.push_back(t1 - t0);
     }
   }
   const char* base = std::strrchr(path.c_str(), '/');
@@ -140,6 +146,7 @@ bool bench_module(const std::string& path, double seconds, int runs) {
   const double faster_peer = std::max(rate[1], rate[2]);
   std::printf("  ratio to the faster peer (%s): %.2f\n", rate[1] >= rate[2] ? "libxmp" : "libopenmpt",
               rate[0] / faster_peer);
+  std::printf("  operator new calls in our renders: %ld\n", our_allocations);
   xmp_release_module(ctx);
   xmp_free_context(ctx);
   xm_free(song);
