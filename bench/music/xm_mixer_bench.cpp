@@ -1,11 +1,12 @@
 // Cost of mixing one 20 ms block (884 frames: the ticks that fall into it, every voice,
 // the 16-bit conversion) for the demo's own module, the embedded XMAUDIO 142. The audio
 // thread must stay far below 20 ms per block; the worst block over the first minute is
-// reported beside the average.
+// reported beside the average, in the thread's CPU time, so that a block during which
+// the machine ran something else does not count that as mixing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "music/xm_file_io.h"
@@ -21,6 +22,12 @@ XmSong* demo_song() {
   xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
                  res_stream_tell);
   return xm_load(kDemoModule);
+}
+
+double thread_microseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return 1e6 * static_cast<double>(t.tv_sec) + 1e-3 * static_cast<double>(t.tv_nsec);
 }
 
 int active_voices(const XmPlayer& p) {
@@ -62,9 +69,9 @@ void BM_FirstMinuteWorstBlock(benchmark::State& state) {
   for (auto _ : state) {
     xm_ring_start(ring.get(), song);
     for (int b = 0; b < blocks; ++b) {
-      auto t0 = std::chrono::steady_clock::now();
+      const double t0 = thread_microseconds();
       xm_fill_block(ring.get());
-      double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+      const double us = thread_microseconds() - t0;
       worst = std::max(worst, us);
       total += us;
       most_voices = std::max(most_voices, active_voices(ring->player));
