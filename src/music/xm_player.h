@@ -17,6 +17,7 @@ inline constexpr uint8_t kXmUpdateFrequency = 1 << 0;
 inline constexpr uint8_t kXmUpdateVolume = 1 << 1;
 inline constexpr uint8_t kXmUpdatePanning = 1 << 2;
 inline constexpr uint8_t kXmUpdateTrigger = 1 << 3;
+inline constexpr uint8_t kXmUpdateSilent = 1 << 4;  // the trigger starts no sound
 inline constexpr uint8_t kXmUpdateRestart = 1 << 5;
 
 // A voice as the mixer sees it: which sample, where, how fast and how loud.
