@@ -10,7 +10,7 @@
 
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
-#include "music/xm_mixer.h"
+#include "music/xm_block_ring.h"
 
 namespace {
 

@@ -138,6 +138,7 @@ void xm_process_tick(XmPlayer* p) {
     process_tick_channel(*p, c, xm_cell(*p->song, p->state.order, p->state.row, c));
 }
 
+// A row tick or a later tick, then the tick count moves on (see xm_player.h).
 void xm_tick(XmPlayer* p) {
   XmPlayState& s = p->state;
   if (s.tick != 0) {

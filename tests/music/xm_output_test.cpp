@@ -17,7 +17,7 @@
 
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
-#include "music/xm_mixer.h"
+#include "music/xm_block_ring.h"
 #include "music/xm_output.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
