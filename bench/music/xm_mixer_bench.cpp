@@ -8,9 +8,9 @@
 #include <chrono>
 #include <memory>
 
+#include "music/xm_block_ring.h"
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
-#include "music/xm_block_ring.h"
 
 namespace {
 
