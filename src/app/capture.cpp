@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "intro/intro.h"
-#include "music/xm_mixer.h"
+#include "music/xm_block_ring.h"
 #include "music/xm_output.h"
 #include "platform/clock.h"
 #include "platform/gl_window.h"

@@ -3,7 +3,7 @@
 #include <algorithm>  // std::min, std::fill
 #include <cstring>    // memset
 
-#include "music/xm_mixer.h"
+#include "music/xm_block_ring.h"
 
 namespace {
 

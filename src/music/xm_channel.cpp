@@ -34,7 +34,12 @@ XmVoice& hand_over(XmPlayer& p, XmChannel& ch) {
 
 void trigger(XmPlayer& p, XmChannel& ch, const XmSample* sample) {
   XmVoice& v = hand_over(p, ch);
-  v.sample = sample;
+  // A note started past its sample's end has nothing to play.
+  v.sample = (ch.update & kXmUpdateSilent) ? nullptr : sample;
+  if (v.sample == nullptr) {
+    v.start_offset = 0;
+    return;
+  }
   // Unsigned: a start offset at or past the loop end starts from the beginning.
   if (static_cast<uint32_t>(v.start_offset) >= sample->loop_start + sample->loop_length)
     v.start_offset = 0;

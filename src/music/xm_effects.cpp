@@ -66,16 +66,18 @@ void set_panning(XmCellContext& c) {
   c.ch->update |= kXmUpdatePanning;
 }
 
-// An offset at or past the loop end does not start the new note: the playing voice
-// restarts from its first frame instead.
+// An offset at or past the sample's end leaves nothing to play: a note on that row is
+// silent (the voice it replaces still fades out). Without a note, the playing voice
+// restarts from its first frame.
 void sample_offset(XmCellContext& c) {
   if (param(c) != 0) c.ch->memory.sample_offset = param(c);
   int64_t offset = static_cast<int64_t>(c.ch->memory.sample_offset) * 256;
-  if (offset >= static_cast<int64_t>(c.sample->loop_start) + c.sample->loop_length) {
-    xm_clear_update(*c.ch, kXmUpdateTrigger);
-    c.ch->update |= kXmUpdateRestart;
-  } else {
+  if (offset < static_cast<int64_t>(c.sample->loop_start) + c.sample->loop_length) {
     c.player->voices[c.ch->voice].start_offset = static_cast<int32_t>(offset);
+  } else if (c.ch->update & kXmUpdateTrigger) {
+    c.ch->update |= kXmUpdateSilent;
+  } else {
+    c.ch->update |= kXmUpdateRestart;
   }
 }
 

@@ -56,7 +56,9 @@ void read_instrument_body(XmReader& in, XmInstrument& ins) {
 
 struct SampleHeader {
   uint32_t byte_length;
-  bool sixteen_bit;
+  uint32_t loop_start;   // bytes
+  uint32_t loop_length;  // bytes
+  uint8_t type;
 };
 
 // Loop fields in frames: no loop covers the whole sample; a loop is kept inside the
@@ -75,20 +77,26 @@ void derive_loop(XmSample& s, uint32_t loop_start, uint32_t loop_length, uint8_t
 }
 
 SampleHeader read_sample_header(XmReader& in, XmSample& s) {
-  uint32_t length = in.u32();
-  uint32_t loop_start = in.u32();
-  uint32_t loop_length = in.u32();
+  SampleHeader h{};
+  h.byte_length = in.u32();
+  h.loop_start = in.u32();
+  h.loop_length = in.u32();
   s.volume = in.u8();
   s.finetune = static_cast<int8_t>(in.u8());
-  uint8_t type = in.u8();
+  h.type = in.u8();
   s.panning = in.u8();
   s.relative_note = static_cast<int8_t>(in.u8());
   in.skip(23);  // reserved byte and name
-  bool sixteen = (type & kType16Bit) != 0;
-  int shift = sixteen ? 1 : 0;
-  s.length = length >> shift;
-  derive_loop(s, loop_start >> shift, loop_length >> shift, type);
-  return SampleHeader{length, sixteen};
+  return h;
+}
+
+bool sixteen_bit(const SampleHeader& h) { return (h.type & kType16Bit) != 0; }
+
+// Length and loop in frames from the bytes the sample gets.
+void derive_frames(XmSample& s, const SampleHeader& h, uint32_t bytes) {
+  int shift = sixteen_bit(h) ? 1 : 0;
+  s.length = bytes >> shift;
+  derive_loop(s, h.loop_start >> shift, h.loop_length >> shift, h.type);
 }
 
 void write_guard_frame(XmSample& s) {
@@ -97,52 +105,45 @@ void write_guard_frame(XmSample& s) {
   if (s.loop_kind == XmLoopKind::PingPong) s.data[end] = s.data[end - 1];
 }
 
-// Reads the delta-coded data. A 16-bit sample with an odd byte count keeps its whole
-// byte count in the file (the last byte is dropped), so the next sample starts where
-// the file says it does.
-void read_sample_data(XmReader& in, XmSample& s, const SampleHeader& h) {
+// Reads the delta-coded data: `bytes` of them, which may be fewer than the header's
+// count when the file ends early. A 16-bit sample with an odd byte count keeps its whole
+// byte count in the file (the last byte is dropped), so the next sample starts where the
+// file says it does.
+void read_sample_data(XmReader& in, XmSample& s, const SampleHeader& h, uint32_t bytes) {
   if (s.length == 0) {
-    in.skip(h.byte_length);
+    in.skip(bytes);
     return;
   }
   s.data.assign(s.length + kGuardFrames, 0);
-  std::vector<unsigned char> raw(h.byte_length);
-  in.read(raw.data(), static_cast<int32_t>(h.byte_length));
+  std::vector<unsigned char> raw(bytes);
+  in.read(raw.data(), static_cast<int32_t>(bytes));
+  bool sixteen = sixteen_bit(h);
   uint16_t sum = 0;
   for (uint32_t k = 0; k < s.length; ++k) {
-    uint16_t delta = h.sixteen_bit ? static_cast<uint16_t>(raw[2 * k] | raw[2 * k + 1] << 8)
-                                   : static_cast<uint16_t>(raw[k] << 8);
+    uint16_t delta = sixteen ? static_cast<uint16_t>(raw[2 * k] | raw[2 * k + 1] << 8)
+                             : static_cast<uint16_t>(raw[k] << 8);
     sum = static_cast<uint16_t>(sum + delta);
     s.data[k] = static_cast<int16_t>(sum);
   }
   write_guard_frame(s);
 }
 
-bool read_samples(XmReader& in, XmInstrument& ins, int index, std::string& reason) {
-  int n = ins.sample_count;
-  ins.sample_store.resize(static_cast<size_t>(n));
+// Sample headers, then the data. A file that ends early keeps the samples whose headers
+// it holds, each cut to the bytes still there; every allocation is bounded by them.
+void read_samples(XmReader& in, XmInstrument& ins) {
+  int whole_headers = static_cast<int>(std::min<int64_t>(ins.sample_count, in.remaining() / 40));
+  ins.sample_count = whole_headers;
+  ins.sample_store.resize(static_cast<size_t>(whole_headers));
   SampleHeader headers[kXmMaxSamplesPerInstrument];
-  in.clear_short_read();
-  int64_t total = 0;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < whole_headers; ++i)
     headers[i] = read_sample_header(in, ins.sample_store[static_cast<size_t>(i)]);
-    total += headers[i].byte_length;
-  }
-  if (in.short_read()) {
-    reason = "file truncated in the sample headers of " + instrument_name(index);
-    return false;
-  }
-  if (total > in.remaining()) {
-    reason = "sample lengths of " + instrument_name(index) + " exceed the file (" +
-             std::to_string(total) + " bytes, " + std::to_string(in.remaining()) + " left)";
-    return false;
-  }
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < whole_headers; ++i) {
     XmSample& s = ins.sample_store[static_cast<size_t>(i)];
+    uint32_t bytes = static_cast<uint32_t>(std::min<int64_t>(headers[i].byte_length, in.remaining()));
+    derive_frames(s, headers[i], bytes);
     ins.samples[i] = &s;
-    read_sample_data(in, s, headers[i]);
+    read_sample_data(in, s, headers[i], bytes);
   }
-  return true;
 }
 
 }  // namespace
@@ -154,10 +155,8 @@ bool xm_load_instrument(XmReader& in, XmInstrument& ins, int index, std::string&
   uint32_t header_size = in.u32();
   in.skip(23);  // name and type
   int count = in.u16();
-  if (in.short_read()) {
-    reason = "file truncated in the header of " + instrument_name(index);
-    return false;
-  }
+  // An instrument the file lost before its sample count stays empty.
+  if (in.short_read()) return true;
   if (count > kXmMaxSamplesPerInstrument) {
     reason = instrument_name(index) + " has " + std::to_string(count) +
              " samples (at most 16)";
@@ -166,5 +165,6 @@ bool xm_load_instrument(XmReader& in, XmInstrument& ins, int index, std::string&
   ins.sample_count = count;
   if (count > 0) read_instrument_body(in, ins);
   in.seek(start + header_size);
-  return count == 0 || read_samples(in, ins, index, reason);
+  if (count > 0) read_samples(in, ins);
+  return true;
 }

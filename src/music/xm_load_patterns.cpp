@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kPatternHeaderLength = 9;
 constexpr int kMissingPatternRows = 64;
 constexpr uint8_t kFileKeyOff = 97;
 
@@ -37,46 +36,46 @@ void empty_pattern(XmPattern& p, int rows, int channels) {
   p.cells.assign(static_cast<size_t>(rows) * channels, XmNote{});
 }
 
-bool read_pattern(XmReader& in, XmPattern& p, int channels, int index, std::string& reason) {
+enum class PatternRead { Ok, FileEnded, Refused };
+
+PatternRead read_pattern(XmReader& in, XmPattern& p, int channels, int index,
+                         std::string& reason) {
   in.clear_short_read();
   in.skip(5);  // header length (always taken as 9) and packing type
   int rows = in.u16();
   int packed_size = in.u16();
-  if (in.short_read()) {
-    reason = "file truncated in the header of pattern " + std::to_string(index);
-    return false;
-  }
+  if (in.short_read()) return PatternRead::FileEnded;
   if (rows > kXmMaxRows) {
     reason = "pattern " + std::to_string(index) + " has " + std::to_string(rows) +
              " rows (at most 256)";
-    return false;
+    return PatternRead::Refused;
   }
   // A pattern without rows cannot be played; it stands as an empty one of the default
   // length, like a pattern the file does not hold.
   if (rows == 0) {
     empty_pattern(p, kMissingPatternRows, channels);
-    return true;
+    return PatternRead::Ok;
   }
   empty_pattern(p, rows, channels);
   // Cells past the end of a truncated file stay empty.
   if (packed_size != 0)
     for (XmNote& cell : p.cells) cell = read_cell(in);
-  return true;
+  return PatternRead::Ok;
 }
 
 }  // namespace
 
+// A file that ends inside the patterns keeps the patterns it holds; the ones it lost
+// are empty, like patterns the file never had.
 bool xm_load_patterns(XmReader& in, XmSong& song, int file_patterns, std::string& reason) {
-  if (static_cast<int64_t>(file_patterns) * kPatternHeaderLength > in.remaining()) {
-    reason = "file truncated: " + std::to_string(file_patterns) +
-             " pattern headers do not fit in the rest of the file";
-    return false;
+  int read = 0;
+  for (; read < file_patterns; ++read) {
+    PatternRead r = read_pattern(in, song.patterns[static_cast<size_t>(read)], song.channels,
+                                 read, reason);
+    if (r == PatternRead::Refused) return false;
+    if (r == PatternRead::FileEnded) break;
   }
-  for (int i = 0; i < file_patterns; ++i) {
-    if (!read_pattern(in, song.patterns[static_cast<size_t>(i)], song.channels, i, reason))
-      return false;
-  }
-  for (int i = file_patterns; i < song.pattern_count; ++i)
+  for (int i = read; i < song.pattern_count; ++i)
     empty_pattern(song.patterns[static_cast<size_t>(i)], kMissingPatternRows, song.channels);
   return true;
 }

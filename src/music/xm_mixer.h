@@ -2,7 +2,6 @@
 // 44100 Hz, one block at a time, with linear interpolation, click-free gain ramps and
 // loops. Everything here runs on the thread that fills blocks.
 #pragma once
-#include <atomic>
 #include <cstdint>
 
 #include "music/xm_player.h"
@@ -23,30 +22,3 @@ void xm_mix(XmPlayer* player, float* destination, int32_t count);
 // Rounds each of frames x 2 floats to the nearest integer (ties to even) and clips it
 // to 16 bits. Frames of 0 or less, or a missing pointer, do nothing.
 void xm_float_to_pcm16(int16_t* destination, const float* source, int32_t frames);
-
-// Where the song was when a block had been mixed.
-struct XmBlockPosition {
-  uint8_t order;
-  uint8_t row;
-};
-
-// The filling side of playback: the player, the PCM ring the device loops over, the
-// float block being mixed and one position record per ring block. The records are the
-// only part another thread reads; each is written as one unit.
-struct XmBlockRing {
-  XmPlayer player;
-  int16_t pcm[kXmRingFrames * 2];
-  alignas(16) float mix[kXmBlockFrames * 2];
-  std::atomic<uint16_t> positions[kXmRingBlocks];
-  int32_t mix_index;  // the block filled next
-};
-
-// Starts `song` from its beginning: player state, ring and records zeroed, block 0 next.
-void xm_ring_start(XmBlockRing* ring, XmSong* song);
-
-// Mixes the block at the mix index: runs the ticks that fall into it, records the song's
-// position at its end, converts it into the PCM ring and moves the index on (wrapping).
-void xm_fill_block(XmBlockRing* ring);
-
-// The record of ring block `block` (0..kXmRingBlocks-1); any thread may ask.
-XmBlockPosition xm_block_position(const XmBlockRing& ring, int32_t block);

@@ -14,7 +14,7 @@
 #include <memory>
 #include <thread>
 
-#include "music/xm_mixer.h"
+#include "music/xm_block_ring.h"
 #include "platform/thread_priority.h"
 #include "platform/wave_out.h"
 

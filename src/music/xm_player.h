@@ -17,6 +17,7 @@ inline constexpr uint8_t kXmUpdateFrequency = 1 << 0;
 inline constexpr uint8_t kXmUpdateVolume = 1 << 1;
 inline constexpr uint8_t kXmUpdatePanning = 1 << 2;
 inline constexpr uint8_t kXmUpdateTrigger = 1 << 3;
+inline constexpr uint8_t kXmUpdateSilent = 1 << 4;  // the trigger starts no sound
 inline constexpr uint8_t kXmUpdateRestart = 1 << 5;
 
 // A voice as the mixer sees it: which sample, where, how fast and how loud.
@@ -136,12 +137,19 @@ struct XmPlayer {
 // before it prefills.)
 void xm_player_start(XmPlayer* player, XmSong* song);
 
-// One tick. Called by the block filler whenever the samples of the current tick are used.
+// One tick, run by the block filler when the previous tick's frames have been mixed.
+// Tick 0 of a row moves to the next order position and row that the last row chose (a
+// row the pattern lacks is row 0), processes the row's cells and, unless a jump, break or
+// loop chose otherwise, makes the following row the next one (row 0 of the next order
+// entry after a pattern's last row, the restart position after the song's last entry).
+// Other ticks run the later-tick effects. The tick count then wraps at speed + pattern
+// delay, so speed 0 makes every tick a row tick.
 void xm_tick(XmPlayer* player);
 
-// Samples per tick at 44100 Hz for `bpm`; a BPM below 1 counts as 1.
-void xm_set_bpm(XmPlayer* player, int32_t bpm);
+// Samples per tick at 44100 Hz for `bpm` (a BPM below 1 counts as 1), and setting the
+// player's tick length from it.
 int32_t xm_samples_per_tick(int32_t bpm);
+void xm_set_bpm(XmPlayer* player, int32_t bpm);
 
 // The pieces of a tick, exposed for the effects and the tests.
 void xm_process_row(XmPlayer* player);

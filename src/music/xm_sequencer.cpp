@@ -27,6 +27,21 @@ int checked_note(uint8_t note) { return note > kXmNoteCount && note != kXmKeyOff
 
 bool is_note(int note) { return note != 0 && note != kXmKeyOff; }
 
+// A row slides to its note instead of playing it when its effect or its volume column
+// is a tone portamento.
+bool is_portamento_row(const XmNote& cell) {
+  return cell.effect == kXmTonePortamento || cell.effect == kXmTonePortamentoVolumeSlide ||
+         cell.volume >= 0xF0;
+}
+
+// A row that goes on with the tremolo keeps the deviation the last tick left, so the
+// volume does not jump back for the row's first tick; an instrument or a set volume in
+// the cell starts from the new volume instead.
+bool continues_tremolo(const XmChannel& ch, const XmNote& cell) {
+  bool sets_volume = cell.instrument != 0 || (cell.volume >= 0x10 && cell.volume <= 0x50);
+  return ch.previous_effect == kXmTremolo && cell.effect == kXmTremolo && !sets_volume;
+}
+
 void step_envelopes(XmChannel& ch, const XmInstrument& ins, bool cut_without_envelope) {
   if (ins.volume_envelope.type & kXmEnvelopeOn) {
     if (!ch.volume_envelope.finished)
@@ -56,16 +71,15 @@ void take_note(XmCellContext& c, bool portamento) {
 void process_row_channel(XmPlayer& p, int index, const XmNote& cell) {
   XmChannel& ch = p.channels[index];
   int note = checked_note(cell.note);
-  bool portamento = cell.effect == kXmTonePortamento ||
-                    cell.effect == kXmTonePortamentoVolumeSlide;
+  bool portamento = is_portamento_row(cell);
   if (cell.instrument != 0 && !portamento) ch.instrument = static_cast<uint8_t>(cell.instrument - 1);
   if (is_note(note) && !portamento) ch.note = static_cast<uint8_t>(note - 1);
   Resolved r = resolve(*p.song, ch);
   XmCellContext c{&p, &ch, &cell, note, r.instrument, r.sample, ch.volume, ch.period, ch.panning};
   // The last tremolo deviation stays when the tremolo ends.
   if (ch.previous_effect == kXmTremolo && cell.effect != kXmTremolo) ch.volume += ch.volume_offset;
+  if (!continues_tremolo(ch, cell)) ch.volume_offset = 0;
   ch.previous_effect = cell.effect;
-  ch.volume_offset = 0;
   ch.update = 0;
   if (is_note(note)) take_note(c, portamento);
   ch.period_offset = 0;
@@ -124,6 +138,7 @@ void xm_process_tick(XmPlayer* p) {
     process_tick_channel(*p, c, xm_cell(*p->song, p->state.order, p->state.row, c));
 }
 
+// A row tick or a later tick, then the tick count moves on (see xm_player.h).
 void xm_tick(XmPlayer* p) {
   XmPlayState& s = p->state;
   if (s.tick != 0) {

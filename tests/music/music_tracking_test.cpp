@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "intro/music_tracking.h"
+#include "music/xm_block_ring.h"
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
-#include "music/xm_mixer.h"
 #include "scene/triggers.h"
 #include "xm_test_song.h"
 

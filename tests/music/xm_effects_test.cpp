@@ -144,22 +144,37 @@ TEST(XmEffects, NoteDelay) {
   }
 }
 
-TEST(XmEffects, SampleOffsetBeyondTheLoopEndRestartsThePlayingVoice) {
-  TestSong t(1, {4});
-  t.add_instrument(SampleDesc{.length = 1000});
-  t.set(0, 0, 0, note(kC4, 1, 0, kXmSampleOffset, 0x02));
-  t.set(0, 1, 0, note(kC4 + 12, 0, 0, kXmSampleOffset, 0x04));  // 1024 >= 1000
-  t.start();
-  t.ticks(1);
-  EXPECT_EQ(t.voice(0).position, 512);
-  t.voice(0).position = 700;  // as if the mixer had played on
-  int voice = t.channel(0).voice;
-  t.ticks(6);
-  EXPECT_EQ(t.channel(0).voice, voice) << "no new note, no hand-over";
-  EXPECT_EQ(t.voice(0).position, 0);
-  EXPECT_EQ(t.channel(0).period, 4608 - 12 * 64);
-  EXPECT_EQ(t.voice(0).increment_fraction,
-            static_cast<uint32_t>((static_cast<uint64_t>(16726) << 32) / 44100));
+// A note whose offset lies at or past its sample's end has nothing to play; without a
+// note, the playing voice restarts from its first frame.
+TEST(XmEffects, SampleOffsetPastTheEnd) {
+  for (bool with_note : {true, false}) {
+    SCOPED_TRACE(with_note ? "with a note" : "without a note");
+    TestSong t(1, {4});
+    t.add_instrument(SampleDesc{.length = 1000});
+    t.set(0, 0, 0, note(kC4, 1, 0, kXmSampleOffset, 0x02));
+    t.set(0, 1, 0, note(with_note ? kC4 + 12 : 0, 0, 0, kXmSampleOffset, 0x04));  // 1024 >= 1000
+    t.start();
+    t.ticks(1);
+    EXPECT_EQ(t.voice(0).position, 512);
+    t.voice(0).position = 700;  // as if the mixer had played on
+    XmVoice& old = t.voice(0);
+    t.ticks(6);
+    if (with_note) {
+      EXPECT_NE(&t.voice(0), &old) << "the sounding voice is handed over";
+      EXPECT_EQ(old.left_target + old.right_target, 0) << "and fades out";
+      EXPECT_EQ(t.voice(0).sample, nullptr) << "the new note plays nothing";
+      EXPECT_EQ(t.channel(0).period, 4608 - 12 * 64);
+    } else {
+      EXPECT_EQ(&t.voice(0), &old) << "no new note, no hand-over";
+      EXPECT_EQ(t.voice(0).position, 0);
+      EXPECT_NE(t.voice(0).sample, nullptr);
+    }
+    // The next plain note plays again from the start.
+    t.set(0, 2, 0, note(kC4, 1));
+    t.ticks(6);
+    EXPECT_NE(t.voice(0).sample, nullptr);
+    EXPECT_EQ(t.voice(0).position, 0);
+  }
 }
 
 TEST(XmEffects, VolumeColumnSlideActsOnEveryTick) {
@@ -180,6 +195,59 @@ TEST(XmEffects, TremoloDeviationStaysAfterTheTremolo) {
   EXPECT_EQ(t.channel(0).volume_offset, (255 * 4) >> 6);
   t.ticks(1);
   EXPECT_EQ(t.channel(0).volume, 32 + 15);
+}
+
+// A row that goes on with the tremolo keeps its deviation on the row's first tick; a
+// row that sets the volume, or ends the tremolo, starts from the channel volume.
+TEST(XmEffects, TremoloDeviationAcrossRows) {
+  struct Case {
+    const char* what;
+    XmNote row1;
+    int volume_at_row1;  // channel volume + deviation on tick 0 of row 1
+  };
+  // -1: the deviation that row 0's last tick left stays.
+  const Case cases[] = {
+      {"7xx goes on", fx(kXmTremolo, 0), -1},
+      {"7xx with an instrument", note(0, 1, 0, kXmTremolo, 0), 32},
+      {"7xx with a set volume", note(0, 0, 0x30, kXmTremolo, 0), 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestSong t(1, {4});
+    t.add_instrument(SampleDesc{.volume = 32});
+    t.set(0, 0, 0, note(kC4, 1, 0, kXmTremolo, 0x48));  // speed 4, depth 8
+    t.set(0, 1, 0, c.row1);
+    t.start();
+    std::vector<int> v;
+    for (int tick = 0; tick < 7; ++tick) {
+      t.ticks(1);
+      v.push_back(t.channel(0).volume + t.channel(0).volume_offset);
+    }
+    ASSERT_EQ(v[5], 32 + ((255 * 8) >> 6)) << "row 0 ends at the sine's peak";
+    EXPECT_EQ(v[6], c.volume_at_row1 < 0 ? v[5] : c.volume_at_row1);
+  }
+}
+
+// Fx in the volume column makes the row a portamento row: the note is the slide's target
+// and is not triggered.
+TEST(XmEffects, VolumeColumnTonePortamentoSlidesToTheNote) {
+  TestSong t(1, {4});
+  t.add_instrument();
+  t.set(0, 0, 0, note(kC4, 1));
+  t.set(0, 1, 0, note(kC4 - 12, 0, 0xF4));  // speed 4 * 16: four semitones per tick
+  t.start();
+  t.ticks(6);
+  int voice = t.channel(0).voice;
+  std::vector<int> periods;
+  for (int tick = 0; tick < 6; ++tick) {
+    t.ticks(1);
+    periods.push_back(t.channel(0).period);
+  }
+  EXPECT_EQ(t.channel(0).voice, voice) << "no trigger";
+  EXPECT_EQ(t.channel(0).note, kC4 - 1) << "the channel keeps its note";
+  EXPECT_EQ(t.channel(0).portamento_target, 4608 + 12 * 64);
+  EXPECT_EQ(periods, (std::vector<int>{4608, 4608 + 256, 4608 + 512, 4608 + 768,
+                                       4608 + 768, 4608 + 768}));
 }
 
 TEST(XmEffects, TonePortamentoKeepsTheOldNoteButResetsTheInstrument) {

@@ -180,14 +180,6 @@ TEST(XmLoader, RefusesWhatTheModelCannotHold) {
   XmFile rows(1, {0}, 1, 0);
   rows.pattern(257, {});
   EXPECT_EQ(refusal(rows), "pattern 0 has 257 rows (at most 256)");
-
-  XmFile big(1, {0}, 1, 1);
-  big.pattern(1, {0x80});
-  SampleFile s;
-  s.length = 0x7FFFFFF0;  // far more than the file holds
-  s.data = {1, 2, 3};
-  big.instrument({s});
-  EXPECT_NE(refusal(big).find("sample lengths of instrument 1 exceed the file"), std::string::npos);
 }
 
 TEST(XmLoader, RefusesBadSignaturesAndTruncatedHeaders) {
@@ -203,9 +195,90 @@ TEST(XmLoader, RefusesBadSignaturesAndTruncatedHeaders) {
   XmFile header = f;
   header.bytes.resize(200);
   EXPECT_EQ(refusal(header), "file truncated in the module header");
-  XmFile instrument = f;
-  instrument.bytes.resize(instrument.bytes.size() - 250);
-  EXPECT_EQ(refusal(instrument), "file truncated in the header of instrument 1");
+}
+
+// A file that ends early keeps what it holds: the patterns and instruments before the
+// cut, samples cut to the bytes present, everything after it empty.
+TEST(XmLoader, TruncatedFilesKeepWhatIsThere) {
+  XmFile f(1, {0, 1}, 2, 2);
+  f.pattern(1, {0x81, 49});
+  f.pattern(2, {0x81, 50, 0x81, 51});
+  SampleFile a;
+  a.length = 100;
+  a.type = 0x01;  // forward loop over the last 40 frames
+  a.loop_start = 60;
+  a.loop_length = 40;
+  a.data.assign(100, 1);  // deltas: a rising ramp
+  f.instrument({a});
+  size_t second_instrument = f.bytes.size();
+  SampleFile b;
+  b.length = 50;
+  b.data.assign(50, 2);
+  f.instrument({b});
+  size_t a_data = second_instrument - 100;
+
+  struct Case {
+    const char* what;
+    size_t cut;              // bytes kept
+    int rows_of_pattern_1;   // 64: lost, played as empty
+    uint32_t a_length;       // frames of instrument 1's sample (0: no sample)
+    uint32_t a_loop_end;
+    uint32_t b_length;
+  };
+  const Case cases[] = {
+      {"inside the second pattern's header", 336 + 11 + 4, 64, 0, 0, 0},
+      {"inside the first instrument's header", 336 + 11 + 13 + 100, 2, 0, 0, 0},
+      {"inside the first sample header", a_data - 20, 2, 0, 0, 0},
+      {"before the loop", a_data + 30, 2, 30, 30, 0},
+      {"inside the loop", a_data + 80, 2, 80, 80, 0},
+      {"inside the second sample", f.bytes.size() - 20, 2, 100, 100, 30},
+      {"nothing cut", f.bytes.size(), 2, 100, 100, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes(f.bytes.begin(), f.bytes.begin() + static_cast<long>(c.cut));
+    std::string reason;
+    SongPtr song(load_bytes(bytes, &reason));
+    ASSERT_NE(song, nullptr) << reason;
+    EXPECT_EQ(song->patterns[0].cells[0].note, 49);
+    EXPECT_EQ(song->patterns[1].rows, c.rows_of_pattern_1);
+    ASSERT_EQ(song->instrument_count, 2);
+    const XmSample& sa = *song->instruments[0].samples[0];
+    const XmSample& sb = *song->instruments[1].samples[0];
+    EXPECT_EQ(sa.length, c.a_length);
+    EXPECT_EQ(sa.loop_start + sa.loop_length, c.a_loop_end);
+    EXPECT_EQ(sb.length, c.b_length);
+    if (c.a_length > 0) {
+      EXPECT_EQ(sa.data.size(), c.a_length + 8u);
+      EXPECT_EQ(sa.data[c.a_length - 1], static_cast<int16_t>(c.a_length << 8));
+    }
+  }
+}
+
+// Header fields that promise more than the file holds cannot make the loader allocate
+// more than the file fills.
+TEST(XmLoader, HostileLengthsAllocateOnlyWhatTheFileHolds) {
+  SampleFile huge;
+  huge.length = 0xFFFFFFF0;  // far more than the file holds
+  huge.type = 0x10;          // 16-bit
+  huge.data = {1, 0, 2, 0, 3};
+  XmFile lengths(1, {0}, 1, 2);
+  lengths.pattern(1, {0x80});
+  lengths.instrument(std::vector<SampleFile>(16, huge));
+  lengths.instrument({huge});
+  XmFile header_size = lengths;
+  size_t first_instrument = 336 + 10;
+  for (int k = 0; k < 4; ++k) header_size.bytes[first_instrument + k] = k == 3 ? 0x7F : 0xFF;
+  for (const XmFile* f : {&lengths, &header_size}) {
+    std::string reason;
+    SongPtr song = load(*f, &reason);
+    ASSERT_NE(song, nullptr) << reason;
+    size_t bytes = 0;
+    for (const XmInstrument& ins : song->instruments)
+      for (const XmSample& smp : ins.sample_store) bytes += smp.data.size() * sizeof(int16_t);
+    EXPECT_LE(bytes, f->bytes.size() + 17 * 8 * sizeof(int16_t))
+        << "a 16-bit frame per two bytes present, plus the guard frames";
+  }
 }
 
 TEST(XmLoader, TruncatedCellsStayEmpty) {

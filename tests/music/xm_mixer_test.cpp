@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "music/xm_block_ring.h"
 #include "music/xm_mixer.h"
 #include "xm_test_song.h"
 

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "music/xm_block_ring.h"
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
-#include "music/xm_mixer.h"
 #include "music/xm_output.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
@@ -166,6 +166,38 @@ TEST_F(XmOutput, FreeingThePlayingSongStopsIt) {
   xm_free(loaded);
   EXPECT_STREQ(xm_output_name(), "closed");
   EXPECT_EQ(xm_heard_block(), 0);
+}
+
+// The audio device itself, where a sound card or server is there (scripts/test starts a
+// sound server for this run): the block reported as heard moves on with real time and is
+// never ahead of it, and the queries name that block's record.
+TEST_F(XmOutput, DeviceReportsNoBlockBeforeItCanHaveBeenHeard) {
+  using std::chrono::steady_clock;
+  clock_use_real();
+  wave_out_use_device();
+  Reference ref(song_.song(), kXmRingBlocks);
+  const auto start = steady_clock::now();
+  ASSERT_TRUE(xm_play(song_.song()));
+  if (std::strcmp(xm_output_name(), "device") != 0) GTEST_SKIP() << "no audio device here";
+  // A sound server may take a second or more to start playing; 30 blocks are 0.6 s of
+  // sound after that, well inside one lap of the ring.
+  int32_t heard = 0;
+  while (heard < 30 && steady_clock::now() - start < std::chrono::seconds(10)) {
+    int32_t before = xm_heard_block();
+    XmBlockPosition said{static_cast<uint8_t>(xm_get_order(song_.song())),
+                         static_cast<uint8_t>(xm_get_row(song_.song()))};
+    heard = xm_heard_block();
+    const auto elapsed = steady_clock::now() - start;
+    const int64_t played = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() *
+                           kXmOutputRate / 1000000;
+    ASSERT_LE(heard, played / kXmBlockFrames) << "a block reported before it could be heard";
+    if (before == heard) {
+      ASSERT_EQ(said.order, ref.positions[static_cast<size_t>(heard)].order) << heard;
+      ASSERT_EQ(said.row, ref.positions[static_cast<size_t>(heard)].row) << heard;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
+  EXPECT_GE(heard, 30) << "the device plays";
 }
 
 // The silent sink keeps real time: the heard block moves on without any sound.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
 #include "music/xm_player.h"
+#include "xm_test_file.h"
 
 namespace {
 
@@ -62,6 +65,25 @@ TEST(XmTestModules, LoadAndPlaySixtySeconds) {
     }
     ASSERT_NE(song, nullptr) << name << ": " << reason;
     play_seconds(song, 60, name);
+    xm_free(song);
+  }
+}
+
+// A module that lost its end still loads and plays: what the file holds, with the samples
+// cut and the instruments it lost empty.
+TEST(XmTestModules, TruncatedModulesLoadAndPlay) {
+  const fs::path path = fs::path(KELVARON_XM_TESTDATA) / "roadblas.xm";
+  if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t cut : {size_t{100}, whole.size() / 2, whole.size() - 400}) {
+    const std::string name = "roadblas.xm less " + std::to_string(cut) + " bytes";
+    std::vector<uint8_t> bytes(whole.begin(), whole.end() - static_cast<long>(cut));
+    std::string reason;
+    XmSong* song = load_bytes(bytes, &reason);
+    ASSERT_NE(song, nullptr) << name << ": " << reason;
+    EXPECT_EQ(song->instrument_count, 33) << name << ": every instrument, the lost ones empty";
+    play_seconds(song, 20, name);
     xm_free(song);
   }
 }

@@ -21,10 +21,17 @@ int xm_play_command(XmSong* song, double seconds) {
     std::fprintf(stderr, "kelvaron-xm: no audio device opened; playing silently\n");
   const auto end = std::chrono::steady_clock::now() +
                    std::chrono::microseconds(total * 1000000 / kXmOutputRate);
+  // The line changes within a millisecond of the heard position, so that it can be
+  // timed against the sound.
+  int shown = -1;
   while (std::chrono::steady_clock::now() < end) {
-    std::printf("\rorder %3d row %3d", xm_get_order(song), xm_get_row(song));
-    std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int position = xm_get_order(song) << 8 | xm_get_row(song);
+    if (position != shown) {
+      std::printf("\rorder %3d row %3d", position >> 8, position & 0xFF);
+      std::fflush(stdout);
+      shown = position;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::printf("\n");
   xm_stop(song);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "music/xm_mixer.h"
+#include "music/xm_block_ring.h"
 #include "platform/wav_file.h"
 #include "xm_commands.h"
 

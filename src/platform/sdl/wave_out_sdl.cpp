@@ -1,6 +1,7 @@
 // The audio device through SDL: SDL's callback copies the looping buffer out at its read
 // cursor and counts the bytes it has taken. The buffer is handed over under the device
-// lock, so the callback never sees a half-set buffer.
+// lock, so the callback never sees a half-set buffer. The position reported is what has
+// been heard, not what was taken: the device plays each buffer after taking it.
 #include <SDL.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <cstring>     // memcpy, memset
 #include <filesystem>  // exists() for the sound devices
 
+#include "platform/heard_position.h"
 #include "platform/wave_out.h"
 
 namespace {
@@ -18,8 +20,14 @@ struct SdlDevice {
   SDL_AudioDeviceID id = 0;
   const unsigned char* ring = nullptr;  // set and cleared under the device lock
   uint32_t ring_bytes = 0;
-  std::atomic<uint64_t> played{0};
+  std::atomic<uint64_t> played{0};  // bytes taken by the callback
+  HeardPosition heard;
 };
+
+uint64_t now_ns() {
+  static const double ns_per_tick = 1e9 / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<uint64_t>(static_cast<double>(SDL_GetPerformanceCounter()) * ns_per_tick);
+}
 
 void SDLCALL fill(void* user, Uint8* stream, int len) {
   auto* d = static_cast<SdlDevice*>(user);
@@ -37,6 +45,7 @@ void SDLCALL fill(void* user, Uint8* stream, int len) {
     done += n;
   }
   d->played.store(played + static_cast<uint64_t>(len), std::memory_order_release);
+  d->heard.handed(played + static_cast<uint64_t>(len), static_cast<uint32_t>(len), now_ns());
 }
 
 // Whether anything could play sound here: sound hardware, or a sound server's socket.
@@ -56,6 +65,8 @@ void* sdl_open(const WaveFormat& format) {
   if (!sound_possible()) return nullptr;
   if (format.bits != 16 || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   auto* d = new SdlDevice{};
+  const uint32_t frame_bytes = static_cast<uint32_t>(wave_block_align(format));
+  d->heard.start(static_cast<uint64_t>(format.rate) * frame_bytes, frame_bytes);
   SDL_AudioSpec want{};
   want.freq = format.rate;
   want.format = AUDIO_S16SYS;
@@ -80,12 +91,13 @@ void sdl_start(void* device, const void* ring, uint32_t bytes) {
   d->ring = static_cast<const unsigned char*>(ring);
   d->ring_bytes = bytes;
   d->played.store(0, std::memory_order_release);
+  d->heard.handed(0, 0, now_ns());
   SDL_UnlockAudioDevice(d->id);
   SDL_PauseAudioDevice(d->id, 0);
 }
 
 uint64_t sdl_position(void* device) {
-  return static_cast<SdlDevice*>(device)->played.load(std::memory_order_acquire);
+  return static_cast<SdlDevice*>(device)->heard.heard(now_ns());
 }
 
 void sdl_reset(void* device) {
@@ -95,6 +107,7 @@ void sdl_reset(void* device) {
   d->ring = nullptr;
   d->ring_bytes = 0;
   d->played.store(0, std::memory_order_release);
+  d->heard.handed(0, 0, now_ns());
   SDL_UnlockAudioDevice(d->id);
 }
 

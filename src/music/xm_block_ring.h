@@ -1,0 +1,34 @@
+// The filling side of playback: the player, the PCM ring the device loops over, the
+// block being mixed and one position record per ring block. Ticks fall on exact frames
+// of the output stream, wherever the block boundaries lie.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "music/xm_mixer.h"
+#include "music/xm_player.h"
+
+// Where the song was when a block had been mixed.
+struct XmBlockPosition {
+  uint8_t order;
+  uint8_t row;
+};
+
+// The records are the only part another thread reads; each is written as one unit.
+struct XmBlockRing {
+  XmPlayer player;
+  int16_t pcm[kXmRingFrames * 2];
+  alignas(16) float mix[kXmBlockFrames * 2];
+  std::atomic<uint16_t> positions[kXmRingBlocks];
+  int32_t mix_index;  // the block filled next
+};
+
+// Starts `song` from its beginning: player state, ring and records zeroed, block 0 next.
+void xm_ring_start(XmBlockRing* ring, XmSong* song);
+
+// Mixes the block at the mix index: runs the ticks that fall into it, records the song's
+// position at its end, converts it into the PCM ring and moves the index on (wrapping).
+void xm_fill_block(XmBlockRing* ring);
+
+// The record of ring block `block` (0..kXmRingBlocks-1); any thread may ask.
+XmBlockPosition xm_block_position(const XmBlockRing& ring, int32_t block);
