@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/capture.h"
+#include "app/log_location.h"
 #include "app/main_loop.h"
 #include "app/options.h"
 #include "app/settings_from_options.h"
@@ -42,14 +43,6 @@ int fail_startup(const char* reason) {
   return 1;
 }
 
-int open_log() {
-  if (log_open() != 0) return 1;
-  std::error_code ignored;
-  std::fprintf(stderr, "kelvaron: cannot create debug.txt in %s: %s\n",
-               std::filesystem::current_path(ignored).c_str(), std::strerror(errno));
-  return 0;
-}
-
 // 1 to go on, 0 when the user cancelled, -1 when the dialog could not be shown.
 int choose_settings(const Options& options) {
   set_setup_dialog_settings(&g_settings);
@@ -64,7 +57,7 @@ int choose_settings(const Options& options) {
 }
 
 int run_demo(const Options& options) {
-  if (!open_log()) return 1;
+  if (!open_log(options)) return 1;
   if (!video_init(options.headless)) {
     std::fprintf(stderr, "kelvaron: %s\n", platform_last_error());
     return 1;

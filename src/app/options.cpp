@@ -16,6 +16,8 @@ std::string check_size(const std::string& text) {
   return "";
 }
 
+std::string check_not_empty(const std::string& text) { return text.empty() ? "must not be empty" : ""; }
+
 struct Flags {
   bool wide = false;
   bool narrow = false;
@@ -35,6 +37,11 @@ void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
       ->check(CLI::PositiveNumber);
   app.add_option("--capture", o->capture, "render frames (PNG) and sound (WAV) into DIR, headless");
   app.add_option("--fps", o->fps, "capture frame rate")->check(CLI::Range(1, 240));
+  auto* log_dir = app.add_option("--log-dir", o->log_dir, "write debug.txt into DIR (made if missing)")
+                      ->check(CLI::Validator(check_not_empty, "DIR"));
+  app.add_flag("--log-to-state-dir", o->log_to_state_dir,
+               "write debug.txt into $XDG_STATE_HOME/kelvaron (else ~/.local/state/kelvaron)")
+      ->excludes(log_dir);
   app.set_version_flag("--version", kVersion);
 }
 }  // namespace

@@ -15,6 +15,8 @@ struct Options {
   std::optional<double> seconds;  // end after this much demo time
   std::optional<std::string> capture;  // render frames and sound into this folder
   int fps = 30;                        // capture frame rate
+  std::optional<std::string> log_dir;  // debug.txt goes here instead of the working directory
+  bool log_to_state_dir = false;       // ... or into the user's state folder
 };
 
 struct ParseResult {

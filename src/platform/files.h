@@ -10,3 +10,14 @@ std::filesystem::path current_directory();
 // `relative_name` below the working directory, its backslashes turned into separators.
 // There is no length limit: a long working directory is neither refused nor truncated.
 std::filesystem::path path_in_working_directory(const char* relative_name);
+
+// `relative_name`, written as above, in the data folder of an installed copy of the
+// program (`share/kelvaron` beside the `bin` folder that holds the executable); empty
+// when the executable's own location cannot be found.
+std::filesystem::path installed_data_path(const char* relative_name);
+
+// The user's folder for state that outlives a run (logs): $XDG_STATE_HOME when it is
+// an absolute path, else $HOME/.local/state; empty when neither is usable.
+std::filesystem::path user_state_directory();
+// The same rule over given values of the two variables (null when unset).
+std::filesystem::path state_directory_from(const char* xdg_state_home, const char* home);

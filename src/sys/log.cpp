@@ -4,14 +4,19 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 FILE* g_log = nullptr;
 constexpr const char* kRule = "-------------------------\n";  // 25 hyphens
 }  // namespace
 
-int log_open() {
-  g_log = std::fopen("debug.txt", "wt");
+int log_open() { return log_open_in(""); }
+
+int log_open_in(const char* directory) {
+  // An empty directory leaves the name relative: the working directory.
+  const std::filesystem::path path = std::filesystem::path(directory != nullptr ? directory : "") / "debug.txt";
+  g_log = std::fopen(path.c_str(), "wt");
   if (g_log == nullptr) return 0;
   std::fputs("debug file\n", g_log);
   std::fputs(kRule, g_log);

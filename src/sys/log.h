@@ -1,9 +1,12 @@
-// The debug log: one plain-text file, debug.txt in the working directory, flushed
-// after every call so it is complete even if the process dies. Main thread only.
+// The debug log: one plain-text file, debug.txt in the working directory (or a folder
+// the user names), flushed after every call so it is complete even if the process
+// dies. Main thread only.
 #pragma once
 
 // Creates debug.txt (replacing an earlier one) and writes its header. 1 or 0.
 int log_open();
+// The same in `directory` (which must exist) instead of the working directory.
+int log_open_in(const char* directory);
 // Writes the closing rule and closes the file.
 void log_close();
 // printf into the log, then flush. Adds nothing: callers end their lines.

@@ -32,7 +32,8 @@ DisplaySettings settings_for(const std::vector<std::string>& args, int desktop_w
 TEST(Options, BadValuesExitWithStatusTwoAndOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {"--size", "12"}, {"--size", "100x"}, {"--size", "8x8"}, {"--framebuffer", "333"},
-      {"--seconds", "-1"}, {"--bogus"}, {"--widescreen", "--no-widescreen"}};
+      {"--seconds", "-1"}, {"--bogus"}, {"--widescreen", "--no-widescreen"},
+      {"--log-dir", ""}, {"--log-dir", "logs", "--log-to-state-dir"}};
   for (const auto& args : bad) {
     Options o;
     ParseResult r = parse(args, &o);
@@ -60,9 +61,13 @@ TEST(Options, AnyDisplayOptionSkipsTheDialog) {
     parse(args, &o);
     EXPECT_TRUE(o.skip_setup) << args[0];
   }
-  Options o;
-  parse({"--seconds", "3"}, &o);
-  EXPECT_FALSE(o.skip_setup);  // a run limit alone still asks
+  // A run limit or a log place alone still asks (the desktop entry gives the latter).
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--seconds", "3"}, {"--log-to-state-dir"}, {"--log-dir", "logs"}}) {
+    Options o;
+    parse(args, &o);
+    EXPECT_FALSE(o.skip_setup) << args[0];
+  }
 }
 
 TEST(Options, UnsetOptionsTakeTheDialogsPreselectionButNotFullscreen) {

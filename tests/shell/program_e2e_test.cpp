@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/gl_fixture.h"
@@ -53,6 +54,80 @@ TEST(Program, UnwritableLogEndsWithAReason) {
   RunResult r = run_demo(dir, "SDL_VIDEODRIVER=offscreen|--no-setup --seconds 1");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot create debug.txt"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--log-dir"), std::string::npos) << "the way out is named: " << r.err;
+}
+
+// Where the log lands. Without a display the run ends right after opening the log,
+// which is all these cases need; nothing is left in the working directory.
+TEST(Program, LogGoesWhereTheOptionsSay) {
+  struct Case {
+    const char* env;  // `env` options first, then assignments; besides the unset display
+    const char* args;
+    const char* log;  // relative to the working directory
+  };
+  const Case cases[] = {
+      {"", "--log-dir made/on/demand", "made/on/demand/debug.txt"},
+      {"XDG_STATE_HOME=\"$PWD/xdg\"", "--log-to-state-dir", "xdg/kelvaron/debug.txt"},
+      {"-u XDG_STATE_HOME HOME=\"$PWD/home\"", "--log-to-state-dir", "home/.local/state/kelvaron/debug.txt"},
+      {"XDG_STATE_HOME=relative HOME=\"$PWD/home\"", "--log-to-state-dir",
+       "home/.local/state/kelvaron/debug.txt"},
+  };
+  namespace fs = std::filesystem;
+  for (const Case& c : cases) {
+    ScopedWorkDir dir;
+    RunResult r = run_demo(dir, std::string("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + c.env +
+                                    "|" + c.args + " --seconds 1");
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(dir.read_file(c.log).rfind(std::string("debug file\n") + kRule, 0), 0u) << c.args << ": " << r.err;
+    EXPECT_FALSE(fs::exists(dir.path() + "/debug.txt")) << c.args;
+    if (std::string(c.args) == "--log-to-state-dir") {
+      // Folders made for the state are the owner's alone.
+      const fs::path made = fs::path(dir.path() + "/" + c.log).parent_path();
+      EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << c.log;
+    }
+  }
+}
+
+TEST(Program, LogPlaceThatCannotBeHadEndsWithAReason) {
+  struct Case {
+    const char* env;
+    const char* args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", "--log-dir blocker/logs", "cannot make the log folder"},
+      {"-u HOME XDG_STATE_HOME=relative", "--log-to-state-dir", "no state folder"},
+  };
+  for (const Case& c : cases) {
+    ScopedWorkDir dir;
+    std::ofstream(dir.path() + "/blocker") << "a file where a folder should be";
+    RunResult r = run_demo(dir, std::string(c.env) + " SDL_VIDEODRIVER=offscreen|" + c.args + " --no-setup --seconds 1");
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+  }
+}
+
+// The desktop entry's own command, run headless: the launcher starts programs in the
+// home folder, and the log must land in the state folder, not there.
+TEST(Program, DesktopEntryKeepsTheLogOutOfTheHomeFolder) {
+  std::ifstream entry(KELVARON_SOURCE_DIR "/dist/linux/kelvaron.desktop");
+  std::string line, args;
+  while (std::getline(entry, line)) {
+    if (line.rfind("Exec=kelvaron", 0) == 0) args = line.substr(std::string("Exec=kelvaron").size());
+  }
+  ASSERT_FALSE(args.empty()) << "no Exec=kelvaron line";
+  ScopedWorkDir home;  // the working directory, as the launcher has it
+  RunResult r = run_demo(home, "-u XDG_STATE_HOME HOME=\"$PWD\" SDL_VIDEODRIVER=offscreen|" + args +
+                                   " --no-setup --headless --seconds 1");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string log = home.read_file(".local/state/kelvaron/debug.txt");
+  ASSERT_EQ(log.rfind(std::string("debug file\n") + kRule, 0), 0u) << log;
+  EXPECT_EQ(log.substr(log.size() - 26), kRule);
+  for (const auto& item : std::filesystem::directory_iterator(home.path())) {
+    const std::string name = item.path().filename().string();
+    if (name == "out.txt" || name == "err.txt") continue;  // this test's own capture
+    EXPECT_EQ(name, ".local") << "left in the home folder";
+  }
 }
 
 TEST(Program, MissingDisplayEndsWithAReason) {

@@ -3,6 +3,7 @@
 //   kelvaron_art --out DIR [--font TTF] [NAME...]    NAME as JPG_145 or PNG_200; all if none
 //   kelvaron_art --contact-sheet FILE [--font TTF]  one PNG showing every image
 //   kelvaron_art --list                             the catalogue
+//   kelvaron_art --icon FILE --icon-size N          the program's icon, N x N RGBA
 //
 // Output depends only on the program and the font file: no clock, no threads, no
 // environment, so every run writes the same bytes.
@@ -14,6 +15,8 @@
 
 #include "catalogue.h"
 #include "contact_sheet.h"
+#include "icon.h"
+#include "sun.h"
 
 namespace {
 
@@ -76,6 +79,14 @@ int write_contact_sheet(const std::string& path, const art::ArtOptions& options)
   return 0;
 }
 
+int write_icon(const std::string& path, int size) {
+  if (!art::write_file(path, art::encode_png(art::sun_icon(art::sun_surface(), size)))) {
+    std::fprintf(stderr, "kelvaron_art: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,15 +95,22 @@ int main(int argc, char** argv) {
   art::ArtOptions options{kDefaultFont};
   std::vector<std::string> names;
   bool list = false;
+  std::string icon_path;
+  int icon_size = 256;
   app.add_option("--out", out_dir, "Directory for the image files");
   app.add_option("--contact-sheet", sheet_path, "Write one PNG showing every image");
   app.add_option("--font", options.font_path, "Bold TrueType font for the atlas")
       ->capture_default_str();
   app.add_flag("--list", list, "List the images and their sizes");
+  app.add_option("--icon", icon_path, "Write the program's icon (PNG) to this file");
+  app.add_option("--icon-size", icon_size, "Icon width and height in pixels")
+      ->check(CLI::Range(16, 1024))
+      ->capture_default_str();
   app.add_option("names", names, "Images to write (all if none), e.g. JPG_145 PNG_200");
   CLI11_PARSE(app, argc, argv);
 
   if (list) return list_assets();
+  if (!icon_path.empty()) return write_icon(icon_path, icon_size);
   if (!sheet_path.empty()) return write_contact_sheet(sheet_path, options);
   if (out_dir.empty()) {
     std::fprintf(stderr, "kelvaron_art: give --out DIR, --contact-sheet FILE or --list\n");

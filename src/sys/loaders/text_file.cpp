@@ -31,6 +31,18 @@ bool read_file_bytes(std::FILE* file, std::vector<unsigned char>* bytes) {
   return std::ferror(file) == 0;
 }
 
+// The file at `path` as text; null when it cannot be opened or read.
+char* read_text_at(const std::filesystem::path& path) {
+  if (path.empty()) return nullptr;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  std::vector<unsigned char> bytes;
+  const bool read = read_file_bytes(file, &bytes);
+  std::fclose(file);
+  if (!read) return nullptr;
+  return text_from_bytes(bytes.data(), bytes.size());
+}
+
 char* read_embedded_copy(const char* name) {
   const int id = embedded_file_id(name);
   ResourceBytes resource;
@@ -53,13 +65,9 @@ char* text_from_bytes(const unsigned char* bytes, std::size_t size) {
 }
 
 char* read_text_file(const char* name) {
-  std::FILE* file = std::fopen(path_in_working_directory(name).c_str(), "rb");
-  if (file == nullptr) return read_embedded_copy(name);
-  std::vector<unsigned char> bytes;
-  const bool read = read_file_bytes(file, &bytes);
-  std::fclose(file);
-  if (!read) return read_embedded_copy(name);
-  return text_from_bytes(bytes.data(), bytes.size());
+  if (char* text = read_text_at(path_in_working_directory(name))) return text;
+  if (char* text = read_text_at(installed_data_path(name))) return text;
+  return read_embedded_copy(name);
 }
 
 void free_text_file(char* text) { delete[] text; }

@@ -5,10 +5,11 @@
 
 // Reads `name`, relative to the working directory and written with backslashes
 // ("shaders\\sunspotsPass1.fs"), as text: each CR LF pair arrives as LF and the block
-// is the translated length + 1 bytes, ending in NUL. When the file cannot be opened,
-// the copy embedded in the executable under the same name is used instead (see
-// embedded_files.h), so the program runs from any directory while edits to the files
-// still win. Returns null when neither exists or memory runs out; logs nothing.
+// is the translated length + 1 bytes, ending in NUL. When the file cannot be read
+// there, the same name in the installed data folder is tried (installed_data_path in
+// platform/files.h), and last the copy embedded in the executable (embedded_files.h):
+// the program runs from any directory, while edited files, local or installed, win.
+// Returns null when none exists or memory runs out; logs nothing.
 // The block belongs to the caller: release it with free_text_file.
 char* read_text_file(const char* name);
 

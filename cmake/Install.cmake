@@ -1,0 +1,84 @@
+# What `cmake --install` puts where, in the usual Linux layout below the prefix:
+#   bin/kelvaron, bin/kelvaron-xm
+#   share/kelvaron/shaders/        the GLSL sources (found from bin/ as ../share/kelvaron)
+#   share/applications/kelvaron.desktop, share/icons/hicolor/{256x256,48x48}/apps/kelvaron.png
+#   share/man/man6/kelvaron.6.gz, share/man/man1/kelvaron-xm.1.gz
+#   share/doc/kelvaron/copyright   the notices of the fonts inside the programs
+# The icon, the compressed manual pages and the notices are made at build time into
+# the build's dist/ folder. Other systems install the programs only.
+install(TARGETS kelvaron kelvaron-xm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
+
+set(KELVARON_MAINTAINER "kelvaron developers <kelvaron@example.org>"
+    CACHE STRING "Maintainer named in the Debian package and its changelog")
+# The date of the last changelog entry: fixed, so that the package's bytes do not
+# depend on the day it was built.
+set(KELVARON_CHANGELOG_DATE "Wed, 16 Dec 2026 12:00:00 +0000")
+
+set(dist_src ${CMAKE_SOURCE_DIR}/dist/linux)
+set(dist ${CMAKE_BINARY_DIR}/dist)
+file(MAKE_DIRECTORY ${dist})
+find_program(KELVARON_GZIP gzip REQUIRED)
+
+# Icons: the sun, drawn from the generated surface map by the art generator.
+set(icon_files)
+foreach(size 256 48)
+  set(icon ${dist}/icons/${size}x${size}/kelvaron.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}/icons/${size}x${size}
+    COMMAND kelvaron_art --icon ${icon} --icon-size ${size}
+    DEPENDS kelvaron_art
+    COMMENT "Drawing the ${size} px icon"
+    VERBATIM)
+  list(APPEND icon_files ${icon})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# Compressed without a name or time stamp, so that the bytes stay the same.
+function(kelvaron_gzip in out)
+  add_custom_command(OUTPUT ${out}
+    COMMAND sh -c "${KELVARON_GZIP} -9n -c \"$0\" > \"$1\"" ${in} ${out}
+    DEPENDS ${in}
+    VERBATIM)
+endfunction()
+kelvaron_gzip(${dist_src}/kelvaron.6 ${dist}/kelvaron.6.gz)
+kelvaron_gzip(${dist_src}/kelvaron-xm.1 ${dist}/kelvaron-xm.1.gz)
+configure_file(${dist_src}/changelog.in ${dist}/changelog @ONLY)
+kelvaron_gzip(${dist}/changelog ${dist}/changelog.gz)
+
+# The notices: our own note, then each font's licence paragraph as its Debian package
+# states it.
+function(kelvaron_font_notice package out_var)
+  set(file /usr/share/doc/${package}/copyright)
+  if(NOT EXISTS ${file})
+    message(WARNING "${file} is missing; the installed notices will lack ${package}'s licence")
+    set(${out_var} "" PARENT_SCOPE)
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(READ ${file} text)
+  string(FIND "${text}" "\nFiles: *\n" begin)
+  string(SUBSTRING "${text}" ${begin} -1 text)
+  string(FIND "${text}" "\n\n" end)
+  string(SUBSTRING "${text}" 1 ${end} text)
+  set(${out_var} "From ${file}:\n\n${text}\n" PARENT_SCOPE)
+endfunction()
+kelvaron_font_notice(fonts-dejavu-core dejavu_notice)
+kelvaron_font_notice(fonts-liberation2 liberation_notice)
+configure_file(${dist_src}/copyright.in ${dist}/copyright.head @ONLY)
+file(READ ${dist}/copyright.head notice)
+file(CONFIGURE OUTPUT ${dist}/copyright CONTENT "${notice}${dejavu_notice}\n${liberation_notice}")
+
+add_custom_target(kelvaron_dist ALL
+  DEPENDS ${icon_files} ${dist}/kelvaron.6.gz ${dist}/kelvaron-xm.1.gz ${dist}/changelog.gz)
+
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/shaders/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvaron/shaders
+        FILES_MATCHING PATTERN "*.fs" PATTERN "*.vs")
+install(FILES ${dist_src}/kelvaron.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${dist}/kelvaron.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${dist}/kelvaron-xm.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${dist}/copyright ${dist}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+include(cmake/Package.cmake)
