@@ -31,11 +31,13 @@ bool read_file_bytes(std::FILE* file, std::vector<unsigned char>* bytes) {
   return std::ferror(file) == 0;
 }
 
-char* read_embedded_copy(const char* name) {
+char* read_embedded_copy(const char* name, bool* used) {
   const int id = embedded_file_id(name);
   ResourceBytes resource;
   if (id == 0 || !find_resource("FSHADER", id, &resource)) return nullptr;
-  return text_from_bytes(resource.data, resource.size);
+  char* text = text_from_bytes(resource.data, resource.size);
+  *used = text != nullptr;
+  return text;
 }
 
 }  // namespace
@@ -52,13 +54,16 @@ char* text_from_bytes(const unsigned char* bytes, std::size_t size) {
   return text;
 }
 
-char* read_text_file(const char* name) {
+char* read_text_file(const char* name, bool* embedded_copy) {
+  bool copy_used = false;
+  if (embedded_copy == nullptr) embedded_copy = &copy_used;
+  *embedded_copy = false;
   std::FILE* file = std::fopen(path_in_working_directory(name).c_str(), "rb");
-  if (file == nullptr) return read_embedded_copy(name);
+  if (file == nullptr) return read_embedded_copy(name, embedded_copy);
   std::vector<unsigned char> bytes;
   const bool read = read_file_bytes(file, &bytes);
   std::fclose(file);
-  if (!read) return read_embedded_copy(name);
+  if (!read) return read_embedded_copy(name, embedded_copy);
   return text_from_bytes(bytes.data(), bytes.size());
 }
 

@@ -8,9 +8,10 @@
 // is the translated length + 1 bytes, ending in NUL. When the file cannot be opened,
 // the copy embedded in the executable under the same name is used instead (see
 // embedded_files.h), so the program runs from any directory while edits to the files
-// still win. Returns null when neither exists or memory runs out; logs nothing.
+// still win. Returns null when neither exists or memory runs out; logs nothing, but
+// sets *embedded_copy (when given) to whether the copy was used.
 // The block belongs to the caller: release it with free_text_file.
-char* read_text_file(const char* name);
+char* read_text_file(const char* name, bool* embedded_copy = nullptr);
 
 void free_text_file(char* text);
 
