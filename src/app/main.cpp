@@ -50,7 +50,14 @@ int choose_settings(const Options& options) {
     settings_from_options(options, &g_settings);
     return 1;
   }
-  message_box_set_interactive(video_has_display());
+  // A driver that shows nothing (off-screen, dummy) would keep the dialog waiting for
+  // a click that never comes: take its preselection instead, as --no-setup does.
+  if (!video_has_display()) {
+    log_printf("setup dialog: no display to show it on; its preselection is used\n");
+    settings_from_options(options, &g_settings);
+    return 1;
+  }
+  message_box_set_interactive(true);
   const int result = run_setup_dialog();
   if (result < 0) return -1;
   return result == dlg::kIdOk ? 1 : 0;

@@ -23,8 +23,8 @@ class FontAtlas : public ::testing::Test {
 };
 art::Image FontAtlas::atlas_;
 
-const art::GlyphCell& cell_of(int code) {
-  for (const art::GlyphCell& c : art::glyph_table())
+const GlyphRow& cell_of(int code) {
+  for (const GlyphRow& c : glyph_rows())
     if (c.code == code) return c;
   throw std::runtime_error("no cell");
 }
@@ -32,7 +32,7 @@ const art::GlyphCell& cell_of(int code) {
 // Bottom (or top) row of the glyph's white face, in line coordinates (pixels below
 // the line's top edge), as the layout places it.
 int face_edge(const art::Image& atlas, int code, bool bottom) {
-  const art::GlyphCell& c = cell_of(code);
+  const GlyphRow& c = cell_of(code);
   int found = -1000;
   for (int y = 0; y < c.h; ++y)
     for (int x = 0; x < c.w; ++x)
@@ -44,20 +44,20 @@ int face_edge(const art::Image& atlas, int code, bool bottom) {
 }
 
 TEST(GlyphTable, HasItsNinetyEightCellsInsideTheAtlasWithoutOverlap) {
-  auto table = art::glyph_table();
+  auto table = glyph_rows();
   ASSERT_EQ(table.size(), 98u);
   std::vector<int> codes;
   for (int c = 32; c <= 125; ++c) codes.push_back(c);
   for (int c : {160, 163, 170, 175}) codes.push_back(c);
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const art::GlyphCell& a = table[i];
+    const GlyphRow& a = table[i];
     EXPECT_EQ(a.code, codes[i]);
     EXPECT_GE(a.x, 0);
     EXPECT_GE(a.y, 0);
-    EXPECT_LE(a.x + a.w, art::kAtlasWidth);
-    EXPECT_LE(a.y + a.h, art::kAtlasHeight);
+    EXPECT_LE(a.x + a.w, kGlyphTableAtlasWidth);
+    EXPECT_LE(a.y + a.h, kGlyphTableAtlasHeight);
     for (std::size_t j = i + 1; j < table.size(); ++j) {
-      const art::GlyphCell& b = table[j];
+      const GlyphRow& b = table[j];
       bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
       EXPECT_FALSE(overlap) << a.code << " and " << b.code;
     }
@@ -72,7 +72,7 @@ TEST_F(FontAtlas, IsA1024By512RgbaImage) {
 
 TEST_F(FontAtlas, DrawsNothingOutsideTheCellsOrOnTheirOuterRing) {
   std::vector<char> allowed(std::size_t(1024) * 512, 0);
-  for (const art::GlyphCell& c : art::glyph_table())
+  for (const GlyphRow& c : glyph_rows())
     for (int y = c.y + 1; y < c.y + c.h - 1; ++y)
       for (int x = c.x + 1; x < c.x + c.w - 1; ++x) allowed[std::size_t(y) * 1024 + x] = 1;
   int stray = 0;
@@ -90,7 +90,7 @@ TEST_F(FontAtlas, DrawsNothingOutsideTheCellsOrOnTheirOuterRing) {
 }
 
 TEST_F(FontAtlas, EveryPrintableGlyphHasAWhiteFaceAndADarkShadow) {
-  for (const art::GlyphCell& c : art::glyph_table()) {
+  for (const GlyphRow& c : glyph_rows()) {
     int face = 0, shadow = 0, any = 0;
     for (int y = c.y; y < c.y + c.h; ++y)
       for (int x = c.x; x < c.x + c.w; ++x) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "xm_testdata.h"
 #include "xm_tool_run.h"
 
 namespace {
@@ -90,6 +91,7 @@ std::string describe(const RowStart& r) {
 }
 
 TEST(XmOpenmptTimeline, SameRowsAtTheSameFrames) {
+  SKIP_WITHOUT_XM_TESTDATA();
   std::vector<fs::path> modules;
   for (const auto& e : fs::directory_iterator(KELVARON_XM_TESTDATA))
     if (e.path().extension() == ".xm") modules.push_back(e.path());

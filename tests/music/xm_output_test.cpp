@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/wave_out.h"
 #include "xm_test_song.h"
+#include "xm_testdata.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ TEST_F(XmOutput, NoDeviceMeansNoPlaybackAndPositionZero) {
 }
 
 TEST_F(XmOutput, FreeingThePlayingSongStopsIt) {
+  SKIP_WITHOUT_XM_TESTDATA();
   xm_use_file_io();
   const std::string path = std::string(KELVARON_XM_TESTDATA) + "/FT2PanLaw.xm";
   XmSong* loaded = xm_load(reinterpret_cast<intptr_t>(path.c_str()));

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "xm_testdata.h"
 #include "xm_tool_run.h"
 
 namespace {
@@ -63,6 +64,7 @@ std::vector<double> golden_levels() {
 
 class XmRender : public ::testing::Test {
  protected:
+  void SetUp() override { SKIP_WITHOUT_XM_TESTDATA(); }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_ = fs::temp_directory_path() / ("kelvaron-xm-render-" + std::to_string(::getpid()));
 };

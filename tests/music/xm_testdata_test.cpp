@@ -15,6 +15,7 @@
 #include "music/xm_load.h"
 #include "music/xm_player.h"
 #include "xm_test_file.h"
+#include "xm_testdata.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void play_seconds(XmSong* song, int seconds, const std::string& name) {
 }
 
 TEST(XmTestModules, LoadAndPlaySixtySeconds) {
+  SKIP_WITHOUT_XM_TESTDATA();
   // Refused on purpose: an older format version whose layout is read as the current one.
   const std::set<std::string> refused = {"dontyou.xm"};
   std::vector<fs::path> modules = test_modules();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "xm_testdata.h"
 #include "xm_tool_run.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 const std::string kModule = std::string(KELVARON_XM_TESTDATA) + "/roadblas.xm";
 
 TEST(XmTool, RowsPrintsFrameOrderPatternRow) {
+  SKIP_WITHOUT_XM_TESTDATA();
   ToolResult r = run_tool("rows " + kModule + " --seconds 2");
   ASSERT_EQ(r.status, 0);
   std::istringstream in(r.out);
@@ -35,6 +37,7 @@ TEST(XmTool, RowsPrintsFrameOrderPatternRow) {
 }
 
 TEST(XmTool, RowsWithoutSecondsPlaysOnePass) {
+  SKIP_WITHOUT_XM_TESTDATA();
   ToolResult r = run_tool("rows " + std::string(KELVARON_XM_TESTDATA) + "/test.xm");
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.out.substr(0, 8), "0 0 0 0\n");
@@ -43,6 +46,7 @@ TEST(XmTool, RowsWithoutSecondsPlaysOnePass) {
 }
 
 TEST(XmTool, InfoDescribesTheModule) {
+  SKIP_WITHOUT_XM_TESTDATA();
   ToolResult r = run_tool("info " + kModule);
   ASSERT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("channels 4\n"), std::string::npos);
@@ -58,10 +62,43 @@ TEST(XmTool, UnloadableFilesGiveOneLineAndStatusOne) {
   EXPECT_EQ(r.err, "kelvaron-xm: " + missing + ": cannot open the module\n");
   EXPECT_TRUE(r.out.empty());
 
+  SKIP_WITHOUT_XM_TESTDATA();
   ToolResult old = run_tool("info " + std::string(KELVARON_XM_TESTDATA) + "/dontyou.xm");
   EXPECT_EQ(old.status, 1);
   EXPECT_EQ(std::count(old.err.begin(), old.err.end(), '\n'), 1);
   EXPECT_NE(old.err.find("format version 0x0102"), std::string::npos);
+}
+
+// A bad command line is refused before any file is read: one line naming what is
+// wrong, status 2, nothing on stdout.
+TEST(XmTool, BadCommandLinesGiveOneLineAndStatusTwo) {
+  struct Case {
+    const char* args;
+    const char* named;  // what the line must mention
+  };
+  const Case cases[] = {
+      {"", "subcommand"},
+      {"dance song.xm", "subcommand"},
+      {"rows", "FILE"},
+      {"rows song.xm --seconds -5", "--seconds"},
+      {"rows song.xm --seconds 3601", "--seconds"},
+      {"rows song.xm --seconds 1e400", "--seconds"},
+      {"rows song.xm --seconds nan", "--seconds"},
+      {"rows song.xm --seconds 2x", "--seconds"},
+      {"render song.xm --seconds 1", "--output"},
+      {"play song.xm --volume 3", "--volume"},
+  };
+  for (const Case& c : cases) {
+    ToolResult r = run_tool(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.err.rfind("kelvaron-xm: ", 0), 0u) << c.args << ": " << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.args;
+  }
+  ToolResult help = run_tool("rows --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--seconds"), std::string::npos) << help.out;
 }
 
 }  // namespace

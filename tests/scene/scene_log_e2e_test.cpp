@@ -23,8 +23,9 @@ std::vector<std::string> lines(const std::string& text) {
 
 TEST(SceneLog, HeadlessRunLogsTheSceneSetUpInOrderWithoutFailures) {
   ScopedWorkDir dir;
-  const std::string cmd = "cd '" + dir.path() +
-                          "' && timeout -s KILL 120 env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+  // Run as from the repository: the shader files beside the log.
+  const std::string cmd = "cd '" + dir.path() + "' && cp -r '" KELVARON_SOURCE_DIR
+                          "/shaders' . && timeout -s KILL 120 env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
                           "SDL_NO_SIGNAL_HANDLERS=1 '" KELVARON_EXE
                           "' --no-setup --seconds 1 > out.txt 2> err.txt";
   const int raw = std::system(cmd.c_str());

@@ -1,9 +1,6 @@
 // The director's content: the text objects are built before the scene, and the
 // scroller is drawn over the scene's frame.
-#include <stb_image_write.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,23 +68,4 @@ TEST_F(ContentWiringGlTest, SecondFrameShowsTheScrollerOverTheScene) {
   }
   EXPECT_GT(band, 2000);
   EXPECT_LT(elsewhere, 200);
-}
-
-// Frames to look at, not to check: with KELVARON_REVIEW_DIR set, writes whole demo
-// frames (scene, credits, scroller) at times when each of the texts shows.
-TEST_F(ContentWiringGlTest, WritesDemoFramesWhenAsked) {
-  const char* dir = std::getenv("KELVARON_REVIEW_DIR");
-  if (dir == nullptr) GTEST_SKIP() << "set KELVARON_REVIEW_DIR to write the frames";
-  clock_use_virtual(0);
-  DisplaySettings s = settings();
-  ASSERT_EQ(intro_init(0, LoadingProgress{}, &s), 1);
-  for (uint32_t ms : {5200u, 9500u, 21000u, 26200u, 86000u, 150000u}) {
-    clock_set_virtual(ms);
-    intro_frame();
-    intro_frame();  // the scroller shows its place one frame late
-    std::vector<unsigned char> px = read_pixels(0, 0, kWidth, kHeight);
-    const std::string name = std::string(dir) + "/demo-" + std::to_string(ms / 100) + ".png";
-    stbi_flip_vertically_on_write(1);
-    ASSERT_NE(stbi_write_png(name.c_str(), kWidth, kHeight, 4, px.data(), kWidth * 4), 0) << name;
-  }
 }

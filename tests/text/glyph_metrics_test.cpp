@@ -1,33 +1,9 @@
-// The glyph table and the metrics derived from it: the table agrees with the one the
-// atlas is drawn from, the derived fields follow the atlas size, and every character
-// code finds an entry.
+// The metrics derived from the glyph table: the derived fields follow the atlas size,
+// and every character code finds an entry.
 #include <gtest/gtest.h>
 
-#include "glyph_table.h"  // the atlas generator's table
 #include "text/bitmap_font.h"
 #include "text/table_font.h"
-
-TEST(GlyphTable, AgreesRowByRowWithTheTableTheAtlasIsDrawnFrom) {
-  const auto ours = glyph_rows();
-  const auto art_rows = art::glyph_table();
-  ASSERT_EQ(ours.size(), 98u);
-  ASSERT_EQ(ours.size(), art_rows.size());
-  for (std::size_t i = 0; i < ours.size(); ++i) {
-    const GlyphRow& a = ours[i];
-    const art::GlyphCell& b = art_rows[i];
-    SCOPED_TRACE(b.code);
-    EXPECT_EQ(a.code, b.code);
-    EXPECT_EQ(a.x, b.x);
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(a.w, b.w);
-    EXPECT_EQ(a.h, b.h);
-    EXPECT_EQ(a.x_offset, b.x_offset);
-    EXPECT_EQ(a.y_offset, b.y_offset);
-    EXPECT_EQ(a.advance, b.advance);
-  }
-  EXPECT_EQ(kGlyphTableAtlasWidth, art::kAtlasWidth);
-  EXPECT_EQ(kGlyphTableAtlasHeight, art::kAtlasHeight);
-}
 
 TEST(GlyphMetrics, DerivedFieldsDivideByTheAtlasSize) {
   // The pound sign at (737, 0), 56 x 96, advance 51, in the 1024 x 512 atlas.

@@ -119,8 +119,8 @@ void sky_panorama(Image* dst, const Image* faces[kSkyFaceCount], int x, int y, i
   }
 }
 
-const GlyphCell* cell_for(unsigned char code) {
-  for (const GlyphCell& cell : glyph_table())
+const GlyphRow* cell_for(unsigned char code) {
+  for (const GlyphRow& cell : glyph_rows())
     if (cell.code == code) return &cell;
   return nullptr;
 }
@@ -132,7 +132,7 @@ int text(Image* dst, const Image& atlas, std::string_view line, int x, int y, fl
          float stretch) {
   float pen = float(x);
   for (unsigned char ch : line) {
-    const GlyphCell* cell = cell_for(ch);
+    const GlyphRow* cell = cell_for(ch);
     if (!cell) continue;
     int w = std::max(1, int(std::lround(float(cell->w) * scale)));
     int h = std::max(1, int(std::lround(float(cell->h) * scale * stretch)));

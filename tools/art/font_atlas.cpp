@@ -74,7 +74,7 @@ float ink_width(const stbtt_fontinfo& font, int glyph) {
 // smaller where the cell is too narrow or too short, and shifted up or down only if
 // the font's shape would otherwise leave the cell. Returns the coverage in cell
 // coordinates (origin at the cell's top-left corner).
-Coverage fit_glyph(const stbtt_fontinfo& font, const GlyphCell& cell, float sx, float sy) {
+Coverage fit_glyph(const stbtt_fontinfo& font, const GlyphRow& cell, float sx, float sy) {
   int glyph = stbtt_FindGlyphIndex(&font, cell.code);  // present, with ink: checked by the caller
   const int room_w = cell.w - kMarginLead - kMarginTrail;
   const int room_h = cell.h - kMarginLead - kMarginTrail;
@@ -108,7 +108,7 @@ float box_blur_at(const std::vector<float>& a, int w, int h, int x, int y, int r
 }
 
 // Composites the white face over its shadow into the cell's rectangle of the atlas.
-void draw_cell(const GlyphCell& cell, const Coverage& face, Image* atlas) {
+void draw_cell(const GlyphRow& cell, const Coverage& face, Image* atlas) {
   const int w = cell.w, h = cell.h;
   std::vector<float> shadow(std::size_t(w) * h), blurred(std::size_t(w) * h);
   for (int y = 0; y < h; ++y)
@@ -160,8 +160,8 @@ Image font_atlas(const std::string& font_path, std::string* error) {
   // The common horizontal scale lets a round capital fill a 52-pixel cell.
   const float sx = (52.f - kMarginLead - kMarginTrail - 2 * kEmbolden) / ink_width(font, o_glyph);
 
-  Image atlas(kAtlasWidth, kAtlasHeight, 4);
-  for (const GlyphCell& cell : glyph_table()) {
+  Image atlas(kGlyphTableAtlasWidth, kGlyphTableAtlasHeight, 4);
+  for (const GlyphRow& cell : glyph_rows()) {
     if (is_blank_cell(cell.code)) continue;
     int glyph = stbtt_FindGlyphIndex(&font, cell.code);
     if (glyph == 0 || ink_width(font, glyph) <= 0) {

@@ -1,25 +1,10 @@
-// Where each character's glyph lies in the 1024 x 512 font atlas and how it sits on
-// the line. The text layout reads the same numbers, so the atlas must put every glyph
-// inside its rectangle.
+// The font atlas is drawn to the text layout's glyph table (text/glyph_table.h): each
+// glyph inside the rectangle the layout reads, in an atlas of the size the table is
+// measured in.
 #pragma once
-#include <span>
+#include "text/glyph_table.h"
 
 namespace art {
-
-constexpr int kAtlasWidth = 1024;
-constexpr int kAtlasHeight = 512;
-
-struct GlyphCell {
-  int code;      // character code (Latin-1)
-  int x, y;      // top-left corner of the rectangle in the atlas, y from the top row
-  int w, h;      // rectangle size in atlas pixels
-  int x_offset;  // not applied by the layout
-  int y_offset;  // how far the rectangle hangs below the line's top edge
-  int advance;   // pen movement after the glyph
-};
-
-// The 98 cells: codes 32 to 125, then 160, 163, 170 and 175.
-std::span<const GlyphCell> glyph_table();
 
 // True for the cells that are deliberately blank (the spaces and two unused codes).
 bool is_blank_cell(int code);

@@ -4,9 +4,12 @@
 //   kelvaron-xm render FILE -o OUT.wav [--seconds S] [--levels OUT.txt]  mixed offline
 //                                      into a WAV file (and its RMS per 100 ms)
 //   kelvaron-xm play FILE [--seconds S]  through the audio device (silently without one)
-// A module that cannot be loaded prints a one-line reason on stderr and exits with 1.
+// A bad command line prints one line on stderr and exits with 2; a module that cannot
+// be loaded prints a one-line reason on stderr and exits with 1.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "music/xm_file_io.h"
@@ -14,6 +17,22 @@
 #include "xm_commands.h"
 
 namespace {
+
+// An hour at most: longer runs are not what the tool is for, and an hour of WAV (635 MB)
+// stays well inside the format's 4 GB.
+constexpr double kMaxSeconds = 3600;
+
+std::string check_seconds(const std::string& text) {
+  double s = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%lf%c", &s, &tail) != 1 || !std::isfinite(s)) {
+    return "expected a number of seconds";
+  }
+  if (s < 0 || s > kMaxSeconds) return "must be 0 to 3600 seconds";
+  return "";
+}
+
+const CLI::Validator kSeconds(check_seconds, "S");
 
 XmSong* load_or_report(const std::string& path) {
   xm_use_file_io();
@@ -23,9 +42,7 @@ XmSong* load_or_report(const std::string& path) {
   return song;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CLI::App app{"Loads an XM module with the demo's player and reports on it."};
   app.require_subcommand(1);
   std::string file;
@@ -35,21 +52,27 @@ int main(int argc, char** argv) {
   CLI::App* rows = app.add_subcommand("rows", "row timeline at 44100 Hz: frame order pattern row");
   rows->add_option("FILE", file, "XM module")->required();
   rows->add_option("--seconds", seconds, "run this many seconds instead of one pass of the song")
-      ->check(CLI::NonNegativeNumber);
+      ->check(kSeconds);
   std::string out_path;
   std::string levels_path;
   CLI::App* render = app.add_subcommand("render", "mix into a 16-bit stereo 44100 Hz WAV file");
   render->add_option("FILE", file, "XM module")->required();
   render->add_option("-o,--output", out_path, "WAV file to write")->required();
   render->add_option("--seconds", seconds, "mix this many seconds instead of one pass of the song")
-      ->check(CLI::NonNegativeNumber);
+      ->check(kSeconds);
   render->add_option("--levels", levels_path,
                      "also write the RMS of left and right per 100 ms window to this file");
   CLI::App* play = app.add_subcommand("play", "play through the audio device (silently without one)");
   play->add_option("FILE", file, "XM module")->required();
   play->add_option("--seconds", seconds, "play this many seconds instead of one pass of the song")
-      ->check(CLI::NonNegativeNumber);
-  CLI11_PARSE(app, argc, argv);
+      ->check(kSeconds);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, of the tool or a command
+    std::fprintf(stderr, "kelvaron-xm: %s (see --help)\n", e.what());
+    return 2;
+  }
 
   XmSong* song = load_or_report(file);
   if (song == nullptr) return 1;
@@ -59,4 +82,15 @@ int main(int argc, char** argv) {
                                   : xm_play_command(song, seconds);
   xm_free(song);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {  // out of memory, or a fault in the option parser
+    std::fprintf(stderr, "kelvaron-xm: %s\n", e.what());
+    return 1;
+  }
 }

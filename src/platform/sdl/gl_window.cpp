@@ -31,6 +31,23 @@ void request_attributes() {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+// SDL makes a fullscreen window even when the display cannot take the mode asked for:
+// it keeps the desktop mode, or takes the closest one, and the picture would fill only
+// part of the screen. The switch counts as failed unless the display shows that size.
+bool check_display_mode(SDL_Window* window, const GlWindowDesc& desc) {
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) != 0) {
+    fail("cannot read the display mode after the switch");
+    return false;
+  }
+  if (mode.w == desc.width && mode.h == desc.height) return true;
+  char text[256];
+  std::snprintf(text, sizeof text, "the display did not switch to %dx%d (it shows %dx%d)", desc.width,
+                desc.height, mode.w, mode.h);
+  platform_set_error(text);
+  return false;
+}
+
 Uint32 window_flags(const GlWindowDesc& desc) {
   Uint32 flags = SDL_WINDOW_OPENGL;
   flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -46,6 +63,10 @@ GlWindow* gl_window_create(const GlWindowDesc& desc) {
   w->window = SDL_CreateWindow(desc.title, pos, pos, desc.width, desc.height, window_flags(desc));
   if (w->window == nullptr) {
     fail("cannot create the window");
+    gl_window_destroy(w);
+    return nullptr;
+  }
+  if (desc.fullscreen && !check_display_mode(w->window, desc)) {
     gl_window_destroy(w);
     return nullptr;
   }

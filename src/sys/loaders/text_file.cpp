@@ -43,11 +43,13 @@ char* read_text_at(const std::filesystem::path& path) {
   return text_from_bytes(bytes.data(), bytes.size());
 }
 
-char* read_embedded_copy(const char* name) {
+char* read_embedded_copy(const char* name, bool* used) {
   const int id = embedded_file_id(name);
   ResourceBytes resource;
   if (id == 0 || !find_resource("FSHADER", id, &resource)) return nullptr;
-  return text_from_bytes(resource.data, resource.size);
+  char* text = text_from_bytes(resource.data, resource.size);
+  *used = text != nullptr;
+  return text;
 }
 
 }  // namespace
@@ -64,10 +66,13 @@ char* text_from_bytes(const unsigned char* bytes, std::size_t size) {
   return text;
 }
 
-char* read_text_file(const char* name) {
+char* read_text_file(const char* name, bool* embedded_copy) {
+  bool copy_used = false;
+  if (embedded_copy == nullptr) embedded_copy = &copy_used;
+  *embedded_copy = false;
   if (char* text = read_text_at(path_in_working_directory(name))) return text;
   if (char* text = read_text_at(installed_data_path(name))) return text;
-  return read_embedded_copy(name);
+  return read_embedded_copy(name, embedded_copy);
 }
 
 void free_text_file(char* text) { delete[] text; }

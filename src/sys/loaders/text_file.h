@@ -9,9 +9,10 @@
 // there, the same name in the installed data folder is tried (installed_data_path in
 // platform/files.h), and last the copy embedded in the executable (embedded_files.h):
 // the program runs from any directory, while edited files, local or installed, win.
-// Returns null when none exists or memory runs out; logs nothing.
+// Returns null when none exists or memory runs out; logs nothing, but sets
+// *embedded_copy (when given) to whether the embedded copy was used.
 // The block belongs to the caller: release it with free_text_file.
-char* read_text_file(const char* name);
+char* read_text_file(const char* name, bool* embedded_copy = nullptr);
 
 void free_text_file(char* text);
 
