@@ -113,7 +113,28 @@ void measureState(SolarScene& scene, const char* title, float t0, int frames) {
   report(title, whole, bounded, frames);
 }
 
-int benchCombination(int width, int height, int framebuffer, int frames) {
+// A capture's frames: demo time 0 to `seconds` every 1 / fps, the events at the times
+// the song fires them (shafts, orbits, glow near 58, 60, 62 s), each frame drawn once
+// bounded and once whole, unprobed; the totals compare like two captures would.
+void measureSpan(SolarScene& scene, double seconds, int fps) {
+  PassTimes whole, bounded;
+  int frames = 0;
+  for (int k = 0; k <= seconds * fps; ++k, ++frames) {
+    const float t = static_cast<float>(k) / static_cast<float>(fps);
+    if (t >= 58.0f) scene.startLightShafts(58.0f);
+    if (t >= 60.0f && scene.anim.orbitsOpenTime > 60.0f) scene.openOrbits(60.0f);
+    if (t >= 62.0f) scene.startSunGlow(62.0f);
+    frame(scene, t, false, &whole, false);
+    frame(scene, t, true, &bounded, false);
+  }
+  std::printf("  a capture's frames, 0 to %.0f s at %d fps (%d frames): whole %.1f s, "
+              "bounded %.1f s, %.2fx\n",
+              seconds, fps, frames, whole.frameMs / 1000.0, bounded.frameMs / 1000.0,
+              whole.frameMs / bounded.frameMs);
+}
+
+int benchCombination(int width, int height, int framebuffer, int frames, double spanSeconds,
+                     int spanFps) {
   GlWindowDesc desc;
   desc.width = width;
   desc.height = height;
@@ -134,6 +155,11 @@ int benchCombination(int width, int height, int framebuffer, int frames) {
   if (scene == nullptr || scene->sun == nullptr) return 1;
   std::printf("%dx%d framebuffer %d, %d frames of each kind per state\n", width, height,
               framebuffer, frames);
+  if (spanSeconds > 0.0) {
+    measureSpan(*scene, spanSeconds, spanFps);
+    gl_window_destroy(window);
+    return 0;
+  }
   measureState(*scene, "before the light shafts (t = 30 s)", 30.0f, frames);
   scene->startLightShafts(58.0f);
   scene->openOrbits(60.0f);
@@ -151,6 +177,11 @@ int main(int argc, char** argv) {
   CLI::App app{"Times the scene frame pass by pass, the sun layer bounded and unbounded."};
   app.add_option("--frames", frames, "frames of each kind per state")->check(CLI::PositiveNumber);
   app.add_option("--runs", combinations, "window sizes and framebuffer, WxH/FB")->delimiter(',');
+  double spanSeconds = 0.0;
+  int spanFps = 10;
+  app.add_option("--capture-span", spanSeconds,
+                 "instead: a capture's frames from 0 to this demo time, whole and bounded");
+  app.add_option("--capture-fps", spanFps, "frame rate of --capture-span")->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
   if (!video_init(true)) {
     std::fprintf(stderr, "video: %s\n", platform_last_error());
@@ -163,7 +194,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "--runs: expected WxH/FB, got %s\n", text.c_str());
       return 2;
     }
-    status |= benchCombination(w, h, fb, frames);
+    status |= benchCombination(w, h, fb, frames, spanSeconds, spanFps);
   }
   video_quit();
   return status;
