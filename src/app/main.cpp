@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/settings_from_options.h"
 #include "intro/intro.h"
+#include "intro/intro_images.h"
 #include "platform/message_box.h"
 #include "platform/video.h"
 #include "sys/app_window.h"
@@ -78,12 +79,14 @@ int run_demo(const Options& options) {
     return 0;
   }
   g_app.settings = &g_settings;
+  intro_start_image_prefetch();  // decodes on the second core while the window and content are built
   if (!create_gl_window(&g_app)) return fail_startup(platform_last_error());
   if (!load_gl_extensions()) return fail_startup("the OpenGL driver lacks an entry point the demo needs");
   const CaptureSettings capture{options.capture.value_or(""), options.fps, options.seconds.value_or(0)};
   if (options.capture && !prepare_capture(capture)) return fail_startup("the capture folder cannot be made");
   const LoadingProgress progress{&g_app, &paint_loading_screen};
   if (!intro_init(0, progress, &g_settings)) return fail_startup("set-up failed");
+  end_image_prefetch();
   bool ok = true;
   if (options.capture) {
     ok = run_capture(&g_app, capture);

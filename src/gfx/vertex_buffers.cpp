@@ -1,13 +1,19 @@
 #include "gfx/vertex_buffers.h"
 
-#include <new>
+#include <cstdlib>
+#include <type_traits>
 
 namespace {
 
+// The blocks are sized for the largest geometry and mostly stay unused (a sphere of
+// depth 3 fills a twentieth of them), so they come zeroed from calloc: the system
+// hands out zero pages as they are first touched instead of the process writing
+// megabytes of zeros up front.
 template <typename Buffer, typename Element>
 Buffer create_buffer(uint32_t capacity) {
+  static_assert(std::is_trivial_v<Element>, "calloc's zero bytes must be a valid element");
   Buffer buffer{};
-  buffer.items = new (std::nothrow) Element[capacity]();  // value-initialised: zeroed
+  buffer.items = static_cast<Element*>(std::calloc(capacity, sizeof(Element)));
   buffer.capacity = buffer.items != nullptr ? capacity : 0;
   return buffer;
 }
@@ -25,7 +31,7 @@ int append_to(Buffer* buffer, const Element& element) {
 
 template <typename Buffer>
 void free_buffer(Buffer* buffer) {
-  delete[] buffer->items;
+  std::free(buffer->items);
   *buffer = Buffer{};
 }
 

@@ -8,6 +8,7 @@
 
 #include "gfx/render_target.h"
 #include "gfx/vec.h"
+#include "scene/sun_bounds.h"
 #include "scene/sun_surface.h"
 #include "scene/tes_sphere.h"
 #include "scene/view_sizes.h"
@@ -40,6 +41,10 @@ struct Planet {
   SunTargets targets;     // sun only
   Planet** children;      // childCount slots, filled by the scene set-up; a null slot is skipped
   ViewSizes sizes;        // sun only: window and framebuffer sizes, bloom option
+  // Sun only: where this frame's layer can be nonzero (set by renderSurface), and a
+  // switch for benchmarks that makes the chain and overlays cover whole targets.
+  LayerBox layerBox = kWholeLayer;
+  bool layerEverywhere = false;
 
   // Logs "PLANET: Handle Textures" and makes the surface texture (repeating).
   void handleTextures();
@@ -59,6 +64,7 @@ struct Planet {
   void drawGlowOverlay();
 
  private:
+  void findLayerBox();
   void drawSurfacePass(float t, float spinAngle, float ax, float ay, float az);
   void surfacePass1(float t, float spin);
   void surfacePass2(float t, float spin);

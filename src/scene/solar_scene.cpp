@@ -1,6 +1,7 @@
 // The scene's frame and its music events.
 #include "scene/camera.h"
 #include "scene/lights.h"
+#include "scene/pass_probe.h"
 #include "scene/solar_scene.h"
 #include "sys/gl_entry_points.h"
 
@@ -37,6 +38,7 @@ void SolarScene::drawSilhouettes(float t, float s) {
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   glViewport(0, 0, sizes.windowWidth, sizes.windowHeight);
   glPopMatrix();
+  scenePassDone(ScenePass::Bodies);
 }
 
 void SolarScene::drawLitBodies(float t, float s) {
@@ -46,6 +48,7 @@ void SolarScene::drawLitBodies(float t, float s) {
   glScalef(s, s, s);
   if (sun != nullptr) sun->draw(t, false);
   glPopMatrix();
+  scenePassDone(ScenePass::Bodies);
 }
 
 void SolarScene::renderFrame(float t) {
@@ -69,6 +72,7 @@ void SolarScene::renderFrame(float t) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (skybox != nullptr) skybox->draw(t);
   glPopMatrix();
+  scenePassDone(ScenePass::Sky);
 
   const float s = anim.systemScale;
   glPushMatrix();
@@ -80,6 +84,8 @@ void SolarScene::renderFrame(float t) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   if (anim.lightShaftsOn) drawLightShafts(shafts);
+  scenePassDone(ScenePass::LightShafts);
   if (credits.roll != nullptr && credits.draw != nullptr) credits.draw(credits.roll, t);
+  scenePassDone(ScenePass::Credits);
   glPopMatrix();
 }

@@ -5,10 +5,27 @@
 // active (unit 1 bound to texture 0), lighting and blending disabled, blend function
 // (GL_SRC_ALPHA, GL_ONE), viewport at the window size, GL_MODELVIEW current.
 #include "gfx/immediate.h"
+#include "scene/pass_probe.h"
 #include "scene/planet.h"
+#include "scene/sun_bounds.h"
 #include "sys/gl_entry_points.h"
 
 namespace {
+
+// How far the bloom reads from a texel (its farthest tap, as a fraction of the
+// target), and the texels added for linear filtering and for rounding to pixels.
+constexpr double kBloomReach = 0.016;
+constexpr double kFilterTexels = 2.0;
+// The glow overlay's quad reaches this many units beyond each window edge.
+constexpr double kOverlayMargin = 10.0;
+
+// Confines drawing (and clears) to `rect`; endScissor lifts it again.
+void beginScissor(const PixelRect& rect) {
+  glScissor(rect.x, rect.y, rect.width, rect.height);
+  glEnable(GL_SCISSOR_TEST);
+}
+
+void endScissor() { glDisable(GL_SCISSOR_TEST); }
 
 void bindTargetAndClear(const RenderTarget& target) {
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target.framebuffer);
@@ -107,11 +124,31 @@ void Planet::renderSurface(float t) {
   glViewport(0, 0, sizes.framebufferWidth, sizes.framebufferHeight);
   glDisable(GL_LIGHTING);
   glMatrixMode(GL_MODELVIEW);
+  findLayerBox();
   surfacePass1(t, spin);
   surfacePass2(t, spin);
   surfacePass3(t, spin);
+  scenePassDone(ScenePass::SunPasses);
   if (sizes.postprocessing) postProcessSurface();
   glViewport(0, 0, sizes.windowWidth, sizes.windowHeight);
+}
+
+// The layer is black outside the sun's disc, and the bloom spreads it by its reach
+// at most: that box is all the chain and the overlays need to touch. The passes
+// draw the sphere (radius mesh.radius) about the origin of the current modelview,
+// whatever their spin, so its projected disc bounds all three.
+void Planet::findLayerBox() {
+  if (layerEverywhere) {
+    layerBox = kWholeLayer;
+    return;
+  }
+  GLdouble modelview[16];
+  GLdouble projection[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  const LayerBox disc = projectedSphereBox(modelview, projection, mesh.radius);
+  layerBox = grownBox(disc, kBloomReach, kFilterTexels, sizes.framebufferWidth,
+                      sizes.framebufferHeight);
 }
 
 namespace {
@@ -121,7 +158,7 @@ struct ChainStep {
   const RenderTarget* destination;
 };
 
-void runChainStep(const ChainStep& step, float w, float h) {
+void runChainStep(const ChainStep& step, float w, float h, ScenePass pass) {
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, step.destination->framebuffer);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glActiveTextureARB(GL_TEXTURE0);
@@ -131,6 +168,7 @@ void runChainStep(const ChainStep& step, float w, float h) {
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   glUseProgram(0);
+  scenePassDone(pass);
 }
 
 }  // namespace
@@ -146,34 +184,47 @@ void Planet::postProcessSurface() {
   glEnable(GL_TEXTURE_2D);
   glLoadIdentity();
   push_ortho_2d(w, h);  // the viewport is still the framebuffer size
+  // Outside the box every step would write black over black (the surface passes
+  // left the targets black there), so the clears and quads stop at its edge.
+  beginScissor(pixelRect(layerBox, sizes.framebufferWidth, sizes.framebufferHeight, 1));
 
   glUseProgram(s.sunspots4);
   glUniform1i(u.pass4ToBlur, 0);
   glUniform1f(u.pass4Width, w);
   glUniform1f(u.pass4Height, h);
-  runChainStep({&targets.thirdPass, &targets.firstPass}, w, h);
+  runChainStep({&targets.thirdPass, &targets.firstPass}, w, h, ScenePass::ChainCopy);
 
   glUseProgram(s.bloom);
   glUniform1i(u.bloomRendered, 0);
-  runChainStep({&targets.firstPass, &targets.thirdPass}, w, h);
+  runChainStep({&targets.firstPass, &targets.thirdPass}, w, h, ScenePass::Bloom);
 
   glUseProgram(s.sunspots4);
   glUniform1f(u.pass4Width, w);
   glUniform1f(u.pass4Height, h);
   glUniform1i(u.pass4ToBlur, 0);
-  runChainStep({&targets.thirdPass, &targets.firstPass}, w, h);
+  runChainStep({&targets.thirdPass, &targets.firstPass}, w, h, ScenePass::ChainCopy);
 
+  endScissor();
   pop_ortho_2d();
   glPopMatrix();
 }
 
 // Adds the layer over the whole window (10 units beyond each edge) scaled by the
-// glow progress; writes no depth, so bodies drawn later cover it. Leaves lighting
-// enabled, blending disabled and the blend function (GL_SRC_ALPHA, GL_ONE).
+// glow progress; writes no depth, so bodies drawn later cover it. Only the part of
+// the window where the layer's box lands is touched (elsewhere it would add zero),
+// in whatever viewport is current: the window's, or the light-shaft target's in the
+// silhouette pass. Leaves lighting enabled, blending disabled and the blend function
+// (GL_SRC_ALPHA, GL_ONE).
 void Planet::drawGlowOverlay() {
+  scenePassDone(ScenePass::Bodies);
   const float w = static_cast<float>(sizes.windowWidth);
   const float h = static_cast<float>(sizes.windowHeight);
   const float i = glow.progress;
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const LayerBox onLayer =
+      grownBox(layerBox, 0.0, kFilterTexels, sizes.framebufferWidth, sizes.framebufferHeight);
+  beginScissor(pixelRect(overlayBox(onLayer, w, h, kOverlayMargin), viewport[2], viewport[3], 2));
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
   glDisable(GL_LIGHTING);
@@ -185,11 +236,13 @@ void Planet::drawGlowOverlay() {
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D,
                 sizes.postprocessing ? targets.firstPass.colour : targets.thirdPass.colour);
-  drawScreenQuad(w, h, 10.0f);
+  drawScreenQuad(w, h, static_cast<float>(kOverlayMargin));
   pop_ortho_2d();
   glPopMatrix();
+  endScissor();
   glDepthMask(GL_TRUE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glEnable(GL_LIGHTING);
   glDisable(GL_BLEND);
+  scenePassDone(ScenePass::GlowOverlay);
 }

@@ -1,5 +1,5 @@
 // Images embedded as resources ("JPG", "PNG"), decoded into 8-bit RGBA pixels.
-// Main thread only.
+// Decoding runs on any thread (image_prefetch.h decodes on a worker).
 #pragma once
 #include <GL/gl.h>
 

@@ -1,0 +1,34 @@
+// Where the sun's layer can be nonzero: the box, in fractions of the target (0 … 1,
+// bottom-up like GL's window coordinates), that holds the sun's projected disc grown
+// by the bloom's reach. Outside it the layer's passes write black and the glow
+// overlays add zero, so they only need to run inside it.
+#pragma once
+
+struct LayerBox {
+  double x0, y0, x1, y1;  // fractions of the target; the whole target is 0, 0, 1, 1
+};
+
+inline constexpr LayerBox kWholeLayer{0.0, 0.0, 1.0, 1.0};
+
+// The screen-space bounds of a sphere of `radius` about the modelview origin, under
+// the given column-major modelview and perspective projection matrices, as fractions
+// of the viewport. The whole viewport when the sphere reaches behind the eye or the
+// projection is not a perspective one.
+LayerBox projectedSphereBox(const double modelview[16], const double projection[16],
+                            double radius);
+
+// `box` grown by `reach` (a fraction) on every side and by `texels` texels of a
+// target of `width` x `height`, clipped to the target.
+LayerBox grownBox(const LayerBox& box, double reach, double texels, int width, int height);
+
+// A scissor rectangle, in pixels of a viewport of `width` x `height`, covering `box`
+// and `pixels` more on every side (clipped to the viewport).
+struct PixelRect {
+  int x, y, width, height;
+};
+PixelRect pixelRect(const LayerBox& box, int width, int height, int pixels);
+
+// The same box as seen through the glow overlay, whose quad stretches the layer over
+// the window and `margin` units beyond each edge of a `windowWidth` x `windowHeight`
+// projection: fractions of the viewport the overlay is drawn into.
+LayerBox overlayBox(const LayerBox& box, double windowWidth, double windowHeight, double margin);
