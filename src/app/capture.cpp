@@ -1,16 +1,14 @@
 #include "app/capture.h"
 
-#include <unistd.h>  // isatty
-
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "app/capture_progress.h"
-#include "app/stop_signals.h"
 #include "intro/intro.h"
 #include "music/xm_output.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/gl_window.h"
 #include "platform/image_file.h"
 #include "platform/piped_program.h"
@@ -129,7 +127,7 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
     intro_skip_frame();
   }
   CaptureProgress progress;
-  progress_start(&progress, end - first, stderr, isatty(STDERR_FILENO) != 0);
+  progress_start(&progress, end - first, stderr, stderr_is_terminal());
   std::vector<unsigned char> pixels;
   int frame = first;
   for (; frame < end && stop_signal() == 0; ++frame) {

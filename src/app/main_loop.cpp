@@ -1,8 +1,8 @@
 #include "app/main_loop.h"
 
-#include "app/stop_signals.h"
 #include "intro/intro.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/gl_window.h"
 #include "sys/app_window.h"
 #include "sys/input.h"

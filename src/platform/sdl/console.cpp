@@ -1,7 +1,9 @@
-#include "app/stop_signals.h"
+#include "platform/console.h"
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 
 namespace {
 
@@ -12,6 +14,8 @@ static_assert(std::atomic<int>::is_always_lock_free);
 extern "C" void on_stop_signal(int signal) { g_signal.store(signal, std::memory_order_relaxed); }
 
 }  // namespace
+
+bool stderr_is_terminal() { return isatty(STDERR_FILENO) != 0; }
 
 void install_stop_signals() {
   struct sigaction action{};

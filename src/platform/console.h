@@ -1,8 +1,12 @@
-// SIGINT, SIGTERM and SIGHUP end a run the way Escape does: the loop that is running
-// (the main loop or the capture) sees the request, stops, and the normal shutdown
-// follows (music stopped, files completed, log closed). The process then exits with
-// 128 + the signal's number. A second signal of the same kind ends the process at once.
+// The process's console: whether stderr is a terminal, and the stop signals. SIGINT,
+// SIGTERM and SIGHUP end a run the way Escape does: the loop that is running (the main
+// loop or the capture) sees the request, stops, and the normal shutdown follows (music
+// stopped, files completed, log closed). The process then exits with 128 + the
+// signal's number. A second signal of the same kind ends the process at once.
 #pragma once
+
+// True when stderr is a terminal (a person watching), false for a file or a pipe.
+bool stderr_is_terminal();
 
 // Installs the handlers. Call once, on the main thread, before the window opens.
 void install_stop_signals();
