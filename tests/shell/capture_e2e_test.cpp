@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -52,6 +53,17 @@ int wait_status(pid_t pid, std::chrono::seconds limit) {
 bool wait_for(const fs::path& file, std::chrono::seconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!fs::exists(file)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// Waits until the file in `dir` holds `text`.
+bool wait_for_text(const ScopedWorkDir& dir, const std::string& name, const std::string& text,
+                   std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (dir.read_file(name).find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -110,9 +122,9 @@ TEST(Interrupt, StopSignalsEndRunsCleanly) {
     ASSERT_GT(pid, 0);
     // Once frames are being made (in a live run: once the music has started).
     const bool running = c.capture ? wait_for(dir.path() + "/cap/frame_000003.png", std::chrono::seconds(120))
-                                   : wait_for(dir.path() + "/debug.txt", std::chrono::seconds(120));
+                                   : wait_for_text(dir, "debug.txt", "* INIT MUSIC", std::chrono::seconds(120));
     ASSERT_TRUE(running) << dir.read_file("err.txt");
-    if (!c.capture) std::this_thread::sleep_for(std::chrono::seconds(2));
+    if (!c.capture) std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a few frames
     kill(pid, c.signal);
     EXPECT_EQ(wait_status(pid, std::chrono::seconds(60)), c.status) << dir.read_file("err.txt");
     const std::string log = dir.read_file("debug.txt");
