@@ -1,17 +1,18 @@
 #include "app/capture.h"
 
-#include <chrono>
-#include <string_view>
+#include <cmath>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
+#include "app/capture_progress.h"
 #include "intro/intro.h"
 #include "music/xm_block_ring.h"
 #include "music/xm_output.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/gl_window.h"
 #include "platform/image_file.h"
+#include "platform/piped_program.h"
 #include "platform/wave_out.h"
 #include "sys/app_window.h"
 #include "sys/gl_entry_points.h"
@@ -21,63 +22,136 @@ namespace {
 // Any start value works; a nonzero one keeps "0 = not taken yet" checks honest.
 constexpr uint32_t kClockStart = 1000;
 
-uint32_t frame_ms(int frame, int fps) {
-  return static_cast<uint32_t>((static_cast<uint64_t>(frame) * 1000 + fps / 2) / fps);
+// ffmpeg, making the video, while a video capture runs.
+PipedProgram* g_encoder = nullptr;
+
+// Raw RGB frames (bottom row first, as GL reads them) on its standard input, the WAV
+// stream on descriptor 3; H.264 and AAC out. Both inputs are fully described, so
+// ffmpeg must not read ahead to probe them: it opens them one after the other, and
+// reading far into one while we wait to write the other would stall us both. Once
+// open, each input has a reader thread with a long queue, and they are read side by side.
+std::vector<std::string> encoder_arguments(const CaptureSettings& s, int width, int height) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+          "-probesize", "32", "-analyzeduration", "0", "-thread_queue_size", "4096",
+          "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size,
+          "-framerate", std::to_string(s.fps), "-i", "pipe:0",
+          "-probesize", "32", "-analyzeduration", "0", "-thread_queue_size", "4096",
+          "-f", "wav", "-ignore_length", "1", "-i", "pipe:3",
+          // x264 wants even sizes: a row or column of black makes them so.
+          "-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+          "-c:a", "aac", s.video.string()};
 }
 
-// The ring block the offline sink is playing `ms` after playback started.
-int32_t expected_block(uint32_t ms) {
-  const uint64_t frames = static_cast<uint64_t>(ms) * kXmOutputRate / 1000;
-  return static_cast<int32_t>(frames / kXmBlockFrames % kXmRingBlocks);
-}
-
-// The audio thread polls the sink every few milliseconds of real time; wait until it
-// has seen the new virtual time, so the row the frame reads is the same on every run.
-void wait_for_audio(uint32_t ms) {
-  if (xm_output_name() == std::string_view("closed")) return;
-  const int32_t want = expected_block(ms);
-  for (int i = 0; i < 2000 && xm_heard_block() != want; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+bool start_encoder(const CaptureSettings& s, int width, int height) {
+  std::string error;
+  bool missing = false;
+  // Frames may wait while ffmpeg reads the first quarter second of sound: a second's
+  // worth of them may be pending.
+  g_encoder = piped_program_start(encoder_arguments(s, width, height), s.fps + 1, &error, &missing);
+  if (g_encoder != nullptr) return true;
+  if (missing) {
+    std::fprintf(stderr, "kelvaron: --video needs ffmpeg, which is not installed; install it "
+                         "(on Debian: apt-get install ffmpeg) or use --capture DIR for PNG and WAV files\n");
+  } else {
+    std::fprintf(stderr, "kelvaron: cannot start ffmpeg: %s\n", error.c_str());
   }
+  return false;
 }
+
+uint32_t ms_of(double seconds) { return static_cast<uint32_t>(std::llround(seconds * 1000.0)); }
 
 bool write_frame(const CaptureSettings& s, int frame, int width, int height, std::vector<unsigned char>* pixels) {
   pixels->resize(static_cast<size_t>(width) * height * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels->data());
+  if (g_encoder != nullptr) return piped_program_write(g_encoder, pixels->data(), pixels->size());
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", frame);
   return write_png_bottom_up((s.directory / name).c_str(), width, height, 3, pixels->data());
 }
+
+// The virtual clock moves to the frame's time, then the music follows it as far: the
+// order is fixed, so the frame reads the same rows on every run.
+void advance_to(int frame, int fps) {
+  clock_set_virtual(kClockStart + capture_frame_ms(frame, fps));
+  xm_output_step();
+}
 }  // namespace
 
-bool prepare_capture(const CaptureSettings& s) {
-  std::error_code error;
-  std::filesystem::create_directories(s.directory, error);
-  if (error) {
-    std::fprintf(stderr, "kelvaron: cannot make %s: %s\n", s.directory.c_str(), error.message().c_str());
-    return false;
+uint32_t capture_frame_ms(int frame, int fps) {
+  return static_cast<uint32_t>((static_cast<uint64_t>(frame) * 1000 + static_cast<uint64_t>(fps) / 2) /
+                               static_cast<uint64_t>(fps));
+}
+
+int capture_first_frame(const CaptureSettings& s) {
+  int frame = 0;
+  while (capture_frame_ms(frame, s.fps) < ms_of(s.from)) ++frame;
+  return frame;
+}
+
+int capture_end_frame(const CaptureSettings& s) {
+  int frame = capture_first_frame(s);
+  while (capture_frame_ms(frame, s.fps) <= ms_of(s.seconds)) ++frame;
+  return frame;
+}
+
+bool prepare_capture(const CaptureSettings& s, int width, int height) {
+  std::filesystem::path sound = s.directory / "audio.wav";
+  if (!s.video.empty()) {
+    if (!start_encoder(s, width, height)) return false;
+    sound = piped_program_second_input(g_encoder);
+  } else {
+    std::error_code error;
+    std::filesystem::create_directories(s.directory, error);
+    if (error) {
+      std::fprintf(stderr, "kelvaron: cannot make %s: %s\n", s.directory.c_str(), error.message().c_str());
+      return false;
+    }
   }
   clock_use_virtual(kClockStart);
-  wave_out_use_offline(s.directory / "audio.wav");
+  // The sound starts where the first written frame does.
+  wave_out_use_offline(sound, capture_frame_ms(capture_first_frame(s), s.fps));
+  xm_output_set_pacing(XmPacing::kCallerSteps);
   return true;
 }
 
 bool run_capture(AppWindow* app, const CaptureSettings& s) {
   const int width = app->settings->width;
   const int height = app->settings->height;
+  const int first = capture_first_frame(s);
+  const int end = capture_end_frame(s);
+  // The frames before the start: the same steps without the drawing, so the scene's
+  // per-frame ramps and the music's events stand where a whole capture has them.
+  for (int frame = 0; frame < first && stop_signal() == 0; ++frame) {
+    advance_to(frame, s.fps);
+    intro_skip_frame();
+  }
+  CaptureProgress progress;
+  progress_start(&progress, end - first, stderr, stderr_is_terminal());
   std::vector<unsigned char> pixels;
-  for (int frame = 0; frame_ms(frame, s.fps) <= s.seconds * 1000.0; ++frame) {
-    const uint32_t ms = frame_ms(frame, s.fps);
-    clock_set_virtual(kClockStart + ms);
-    wait_for_audio(ms);
+  int frame = first;
+  for (; frame < end && stop_signal() == 0; ++frame) {
+    advance_to(frame, s.fps);
     poll_input();
     intro_frame();
     if (!write_frame(s, frame, width, height, &pixels)) {
-      std::fprintf(stderr, "kelvaron: cannot write frame %d into %s\n", frame, s.directory.c_str());
+      std::fprintf(stderr, "\nkelvaron: cannot write frame %d into %s\n", frame,
+                   s.video.empty() ? s.directory.c_str() : "ffmpeg");
       return false;
     }
     gl_window_swap(app->window);
+    progress_frame(&progress, frame + 1 - first);
   }
+  progress_finish(&progress, frame - first);
   return true;
+}
+
+bool finish_capture(const CaptureSettings& s) {
+  if (g_encoder == nullptr) return true;
+  const int status = piped_program_finish(g_encoder);
+  g_encoder = nullptr;
+  if (status == 0) return true;
+  std::fprintf(stderr, "kelvaron: ffmpeg failed making %s (status %d)\n", s.video.c_str(), status);
+  return false;
 }

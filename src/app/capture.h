@@ -1,6 +1,8 @@
 // Capture: the demo rendered on a virtual clock, each frame read back into a PNG and
-// the music the offline sink "plays" written to a WAV. The same command gives the same
-// files. Main thread.
+// the music the offline sink "plays" written to a WAV, or both piped into ffmpeg to
+// make a video. The same command gives the same files, and a stretch of the demo (from
+// a later start) gives the same frames and sound as that stretch of a whole capture.
+// Main thread.
 #pragma once
 
 #include <filesystem>
@@ -9,14 +11,30 @@ struct AppWindow;
 
 struct CaptureSettings {
   std::filesystem::path directory;  // frame_000000.png ..., audio.wav
+  std::filesystem::path video;      // instead: this video file, made by ffmpeg
   int fps = 30;
-  double seconds = 0;  // demo time to capture
+  double from = 0;     // first demo time to write
+  double seconds = 0;  // last demo time to write
 };
 
-// Before the director's set-up: the virtual clock and the offline audio sink.
-// False (with a reason on stderr) when the directory cannot be made.
-bool prepare_capture(const CaptureSettings& settings);
+// Before the director's set-up: the virtual clock, the offline audio sink and the
+// caller-paced music; for a video, ffmpeg started for frames of width x height. False
+// (with a reason on stderr) when the directory cannot be made or ffmpeg not started.
+bool prepare_capture(const CaptureSettings& settings, int width, int height);
 
-// After the set-up: renders frames at 0, 1/fps, 2/fps, ... until `seconds`.
-// Returns false when a frame could not be written.
+// After the set-up: renders the frames at 0, 1/fps, 2/fps, ... up to `seconds`, and
+// writes those from `from` on (frame k into frame_<k>.png, numbered from demo time 0,
+// so stretches join by copying their folders together); the frames before `from` are
+// computed without drawing. Reports progress on stderr. Returns false when a frame could
+// not be written; stops early (true) when a stop signal arrives.
 bool run_capture(AppWindow* app, const CaptureSettings& settings);
+
+// After the music has stopped (so the sound is complete): ends the video, waiting for
+// ffmpeg. False (with a reason on stderr) when ffmpeg failed. Nothing to do for PNGs.
+bool finish_capture(const CaptureSettings& settings);
+
+// The frames a capture writes: from the first at or after `from` to the last at or
+// before `seconds`; frame k is at k / fps, rounded to the millisecond.
+int capture_first_frame(const CaptureSettings& settings);
+int capture_end_frame(const CaptureSettings& settings);  // one past the last
+uint32_t capture_frame_ms(int frame, int fps);

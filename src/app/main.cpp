@@ -12,6 +12,7 @@
 #include "app/settings_from_options.h"
 #include "intro/intro.h"
 #include "intro/intro_images.h"
+#include "platform/console.h"
 #include "platform/message_box.h"
 #include "platform/video.h"
 #include "sys/app_window.h"
@@ -80,23 +81,33 @@ int run_demo(const Options& options) {
   }
   g_app.settings = &g_settings;
   intro_start_image_prefetch();  // decodes on the second core while the window and content are built
+  install_stop_signals();
   if (!create_gl_window(&g_app)) return fail_startup(platform_last_error());
   if (!load_gl_extensions()) return fail_startup("the OpenGL driver lacks an entry point the demo needs");
-  const CaptureSettings capture{options.capture.value_or(""), options.fps, options.seconds.value_or(0)};
-  if (options.capture && !prepare_capture(capture)) return fail_startup("the capture folder cannot be made");
+  const CaptureSettings capture{options.capture.value_or(""), options.video.value_or(""), options.fps,
+                                options.from, options.seconds.value_or(0)};
+  const bool capturing = options.capture || options.video;
+  if (capturing && !prepare_capture(capture, g_settings.width, g_settings.height)) {
+    return fail_startup(options.video ? "the video cannot be made" : "the capture folder cannot be made");
+  }
   const LoadingProgress progress{&g_app, &paint_loading_screen};
   if (!intro_init(0, progress, &g_settings)) return fail_startup("set-up failed");
   end_image_prefetch();
   bool ok = true;
-  if (options.capture) {
+  if (capturing) {
     ok = run_capture(&g_app, capture);
   } else {
     run_main_loop(&g_app, options.seconds);
   }
   intro_end();
+  if (capturing) ok = finish_capture(capture) && ok;
   destroy_gl_window(&g_app);
   log_close();
   video_quit();
+  if (const int signal = stop_signal(); signal != 0) {
+    std::fprintf(stderr, "kelvaron: stopped by %s\n", stop_signal_name(signal));
+    return stop_signal_status(signal);
+  }
   return ok ? 0 : 1;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "intro/intro.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/gl_window.h"
 #include "sys/app_window.h"
 #include "sys/input.h"
@@ -26,7 +27,7 @@ bool run_frame(AppWindow* app) {
 
 void run_main_loop(AppWindow* app, std::optional<double> seconds) {
   bool quit = false;
-  while (!quit) {
+  while (!quit && stop_signal() == 0) {
     Message m;
     if (peek_message(&m)) {
       if (m.kind == MessageKind::kQuit) quit = true;

@@ -5,5 +5,6 @@
 
 struct AppWindow;
 
-// Runs until a quit message arrives, or until `seconds` of demo time have passed.
+// Runs until a quit message or a stop signal arrives, or until `seconds` of demo time
+// have passed.
 void run_main_loop(AppWindow* app, std::optional<double> seconds);

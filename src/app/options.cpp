@@ -35,7 +35,10 @@ void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
   app.add_flag("--headless", o->headless, "render without a display (off-screen)");
   app.add_option("--seconds", o->seconds, "end after this many seconds of demo time")
       ->check(CLI::PositiveNumber);
-  app.add_option("--capture", o->capture, "render frames (PNG) and sound (WAV) into DIR, headless");
+  auto* capture = app.add_option("--capture", o->capture, "render frames (PNG) and sound (WAV) into DIR, headless");
+  app.add_option("--video", o->video, "render into a video FILE through ffmpeg, headless")->excludes(capture);
+  app.add_option("--from", o->from, "capture from this many seconds of demo time on")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--fps", o->fps, "capture frame rate")->check(CLI::Range(1, 240));
   auto* log_dir = app.add_option("--log-dir", o->log_dir, "write debug.txt into DIR (made if missing)")
                       ->check(CLI::Validator(check_not_empty, "DIR"));
@@ -61,8 +64,11 @@ ParseResult parse_options(int argc, char** argv, Options* o) {
     return {ParseResult::kExit, 2, std::string("kelvaron: ") + e.what() + " (see --help)\n"};
   }
   if (flags.wide || flags.narrow) o->widescreen = flags.wide;
-  if (o->capture && !o->seconds) return {ParseResult::kExit, 2, "kelvaron: --capture needs --seconds (see --help)\n"};
-  if (o->capture) o->headless = true;  // frames are read back, nobody watches
+  const bool capturing = o->capture || o->video;
+  if (capturing && !o->seconds) return {ParseResult::kExit, 2, "kelvaron: --capture and --video need --seconds (see --help)\n"};
+  if (o->from > 0 && !capturing) return {ParseResult::kExit, 2, "kelvaron: --from needs --capture or --video (see --help)\n"};
+  if (capturing && o->from > *o->seconds) return {ParseResult::kExit, 2, "kelvaron: --from lies after --seconds (see --help)\n"};
+  if (capturing) o->headless = true;  // frames are read back, nobody watches
   if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o->width.emplace(), &o->height.emplace());
   const bool display_option = !size.empty() || o->fullscreen || o->widescreen.has_value() ||
                               o->framebuffer.has_value() || o->no_postfx || o->headless;

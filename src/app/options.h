@@ -14,7 +14,9 @@ struct Options {
   bool headless = false;    // render without a display (off-screen driver)
   std::optional<double> seconds;  // end after this much demo time
   std::optional<std::string> capture;  // render frames and sound into this folder
+  std::optional<std::string> video;    // or pipe them into ffmpeg, making this file
   int fps = 30;                        // capture frame rate
+  double from = 0;                     // capture from this demo time on
   std::optional<std::string> log_dir;  // debug.txt goes here instead of the working directory
   bool log_to_state_dir = false;       // ... or into the user's state folder
 };

@@ -11,19 +11,74 @@
 #include "text/scroller.h"
 
 namespace {
-DisplaySettings* g_settings = nullptr;
-// The content, built once; each is null if it could not be built, and is then not drawn.
-BitmapFont* g_font = nullptr;
-CreditsRoll* g_credits = nullptr;
-Scroller* g_scroller = nullptr;
-SolarScene* g_scene = nullptr;     // null if it could not be built: then not drawn
-uint32_t g_start_time = 0;
-float g_time = 0.0f;
 
 constexpr double kFieldOfView = 30.0;
 constexpr double kNear = 1.0;
 constexpr double kFar = 10000.0;
 constexpr float kWideAspect = 1.6f;
+
+// The soundtrack's resource id.
+constexpr int kMusicResource = 142;
+
+// Everything the director keeps between its calls: one record for the process.
+struct Director {
+  DisplaySettings* settings = nullptr;
+  // The content, built once; each is null if it could not be built, and is then not drawn.
+  BitmapFont* font = nullptr;
+  CreditsRoll* credits = nullptr;
+  Scroller* scroller = nullptr;
+  SolarScene* scene = nullptr;
+  // The soundtrack, or none if it did not load (then the demo runs without music and
+  // without music events).
+  XmSong* song = nullptr;
+  MusicTracking tracking;
+  XmBlockPosition heard[kXmHeardBlocksKept];  // the rows heard since the last frame
+  uint32_t start_time = 0;
+  float time = 0.0f;  // of the last frame
+};
+
+Director g_director;
+
+// The content slot: font, credits, scroller and scene are built here. The scene
+// comes after the text objects and draws the credits at the end of its frame.
+void build_content(Director& d) {
+  d.font = load_bitmap_font();
+  d.credits = create_credits_roll(d.font);
+  log_printf("* INIT SCROLLER\n");
+  d.scroller = create_scroller(d.font);
+  log_printf("* INIT PLANETS\n");
+  d.scene = createSolarScene(SceneCredits{d.credits, &draw_credits}, *d.settings);
+}
+
+// The music slot: the soundtrack is loaded and started here.
+void start_music(Director& d) {
+  log_printf("* INIT MUSIC\n");
+  d.song = xm_play_resource(kMusicResource);
+}
+
+// The music and event slot: every block heard since the last frame, in the order heard,
+// so that a row which began and ended between two frames still fires its events (all
+// with this frame's time).
+void track_music(Director& d, float t) {
+  const int32_t n = xm_get_heard_positions(d.song, &d.tracking.next_block, d.heard, kXmHeardBlocksKept);
+  for (int32_t i = 0; i < n; ++i) {
+    const XmNote* cells = music_tracking_update(&d.tracking, d.song, d.heard[i].order, d.heard[i].row);
+    if (cells != nullptr) intro_fire_row_events(cells, d.song->channels, t);
+  }
+}
+
+// The drawing slot: the scene frame, then the scroller (which lies over it).
+void draw_content(const Director& d, float t) {
+  if (d.scene != nullptr) d.scene->renderFrame(t);
+  if (d.scroller != nullptr) draw_scroller(d.scroller, t);
+}
+
+// The demo time now, kept as the last frame's.
+float frame_time(Director& d) {
+  const int32_t elapsed = static_cast<int32_t>(time_get_time() - d.start_time);
+  d.time = static_cast<float>(elapsed) * 0.001f;
+  return d.time;
+}
 
 }  // namespace
 
@@ -39,74 +94,43 @@ void intro_set_gl_state(const DisplaySettings& s) {
   gluPerspective(kFieldOfView, aspect, kNear, kFar);
 }
 
-namespace {
-
-// The content slot: font, credits, scroller and scene are built here. The scene
-// comes after the text objects and draws the credits at the end of its frame.
-void build_content() {
-  g_font = load_bitmap_font();
-  g_credits = create_credits_roll(g_font);
-  log_printf("* INIT SCROLLER\n");
-  g_scroller = create_scroller(g_font);
-  log_printf("* INIT PLANETS\n");
-  g_scene = createSolarScene(SceneCredits{g_credits, &draw_credits}, *g_settings);
-}
-
-// The soundtrack: the embedded module, or none if it did not load (then the demo runs
-// without music and without music events).
-constexpr int kMusicResource = 142;
-XmSong* g_song = nullptr;
-MusicTracking g_tracking;
-
-// The music slot: the soundtrack is loaded and started here.
-void start_music() {
-  log_printf("* INIT MUSIC\n");
-  g_song = xm_play_resource(kMusicResource);
-}
-
-// The music and event slot: the row being heard, and the scene events of a new row.
-void track_music(float t) {
-  const XmNote* cells =
-      music_tracking_update(&g_tracking, g_song, xm_get_order(g_song), xm_get_row(g_song));
-  if (cells != nullptr) intro_fire_row_events(cells, g_song->channels, t);
-}
-
-// The drawing slot: the scene frame, then the scroller (which lies over it).
-void draw_content(float t) {
-  if (g_scene != nullptr) g_scene->renderFrame(t);
-  if (g_scroller != nullptr) draw_scroller(g_scroller, t);
-}
-}  // namespace
-
 int32_t intro_init(int32_t /*reserved*/, const LoadingProgress& progress, DisplaySettings* settings) {
+  Director& d = g_director;
   report_progress(progress, 0);
-  g_settings = settings;
-  if (g_settings->height == 0) g_settings->height = 1;
-  intro_set_gl_state(*g_settings);
+  d.settings = settings;
+  if (d.settings->height == 0) d.settings->height = 1;
+  intro_set_gl_state(*d.settings);
   report_progress(progress, 50);
-  g_start_time = time_get_time();  // loading time counts as demo time
-  build_content();
+  d.start_time = time_get_time();  // loading time counts as demo time
+  build_content(d);
   report_progress(progress, 60);
   report_progress(progress, 100);
-  start_music();
+  start_music(d);
   report_progress(progress, 200);
   return 1;
 }
 
 int32_t intro_frame() {
-  const int32_t elapsed = static_cast<int32_t>(time_get_time() - g_start_time);
-  const float t = static_cast<float>(elapsed) * 0.001f;
-  g_time = t;
-  track_music(t);
+  Director& d = g_director;
+  const float t = frame_time(d);
+  track_music(d, t);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  draw_content(t);
+  draw_content(d, t);
   return 0;
 }
 
-void intro_end() { xm_stop(g_song); }
-
-void intro_fire_row_events(const XmNote* cells, int32_t channel_count, float t) {
-  if (g_scene != nullptr) dispatchRowEvents(*g_scene, cells, channel_count, t);
+void intro_skip_frame() {
+  Director& d = g_director;
+  const float t = frame_time(d);
+  track_music(d, t);
+  if (d.scene != nullptr) d.scene->advanceWithoutDrawing(t);
+  if (d.scroller != nullptr) d.scroller->scroll_offset = scroll_offset_at(t);
 }
 
-float intro_time() { return g_time; }
+void intro_end() { xm_stop(g_director.song); }
+
+void intro_fire_row_events(const XmNote* cells, int32_t channel_count, float t) {
+  if (g_director.scene != nullptr) dispatchRowEvents(*g_director.scene, cells, channel_count, t);
+}
+
+float intro_time() { return g_director.time; }

@@ -14,6 +14,10 @@ void intro_set_gl_state(const DisplaySettings& settings);
 
 // Runs one frame; returns nonzero to stop the main loop (never does).
 int32_t intro_frame();
+// Runs one frame without drawing anything: the clock, the music events and every
+// animation step a drawn frame takes. A capture that starts later in the demo runs
+// these for the frames before its start, so its frames match a whole capture's.
+void intro_skip_frame();
 // Stops the music.
 void intro_end();
 

@@ -1,14 +1,19 @@
-// The audio thread and the process-wide output state.
+// The audio thread (or the caller's steps) and the process-wide output state.
 //
-// The thread wakes every 5 ms, asks the device how far it has played and refills every
-// block it has finished with new music. It moves the heard-block index on before it
-// refills the block just played, so a query never reads the record being rewritten. All
-// that crosses threads is atomic: the stop request, the heard-block index and the
-// per-block records (release on write, acquire on read). The ring itself is written by
-// one thread at a time: xm_play prefills it before the thread exists, the thread refills
-// it, and xm_stop releases it only after the thread has ended.
+// A poll asks the device how far it has played and refills every block it has finished
+// with new music. It moves the heard-block index on before it refills the block just
+// played, so a query never reads the record being rewritten. Each block that starts to
+// be heard also goes into a journal of the last heard blocks, numbered from 0 at
+// xm_play, so the director can take every row heard since its last frame however long
+// that frame took. All that crosses threads is atomic: the stop request, the heard-block
+// index, the count of heard blocks and the journal entries (release on write, acquire on
+// read); a journal entry carries its block number beside the position, so a reader that
+// was overtaken sees it. The ring itself is written by one thread at a time: xm_play
+// prefills it before the thread exists, the thread (or the stepping caller) refills it,
+// and xm_stop releases it only after the thread has ended.
 #include "music/xm_output.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -23,6 +28,15 @@ namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 constexpr int32_t kFrameBytes = 4;  // two 16-bit samples
 
+// A journal entry: the block number above the order position and the row.
+uint64_t journal_entry(uint64_t block, XmBlockPosition p) {
+  return block << 16 | static_cast<uint64_t>(p.order) << 8 | p.row;
+}
+uint64_t entry_block(uint64_t entry) { return entry >> 16; }
+XmBlockPosition entry_position(uint64_t entry) {
+  return {static_cast<uint8_t>(entry >> 8), static_cast<uint8_t>(entry)};
+}
+
 struct XmOutput;
 void shut_down(XmOutput& out);
 
@@ -31,11 +45,14 @@ struct XmOutput {
   ~XmOutput() { shut_down(*this); }
 
   XmSong* song = nullptr;
+  XmPacing pacing = XmPacing::kAudioThread;
   std::unique_ptr<XmBlockRing> ring;
   WaveOut device;
   std::thread thread;
   std::atomic<bool> stop_request{false};
   std::atomic<int32_t> heard_block{0};
+  std::atomic<uint64_t> heard_count{0};  // number of the block being heard
+  std::atomic<uint64_t> journal[kXmHeardBlocksKept];
 };
 
 void shut_down(XmOutput& out) {
@@ -46,6 +63,7 @@ void shut_down(XmOutput& out) {
   out.ring.reset();
   out.song = nullptr;
   out.heard_block.store(0, std::memory_order_release);
+  out.heard_count.store(0, std::memory_order_release);
 }
 
 XmOutput g_out;
@@ -55,11 +73,18 @@ int32_t playing_block(uint64_t bytes_played) {
   return static_cast<int32_t>(ring_frame / kXmBlockFrames);
 }
 
+void journal_heard(XmOutput& out, uint64_t block, int32_t ring_block) {
+  const XmBlockPosition p = xm_block_position(*out.ring, ring_block);
+  out.journal[block % kXmHeardBlocksKept].store(journal_entry(block, p), std::memory_order_release);
+  out.heard_count.store(block, std::memory_order_release);
+}
+
 void refill_played_blocks(XmOutput& out) {
   int32_t playing = playing_block(wave_out_position(&out.device));
   while (out.ring->mix_index != playing) {
-    int32_t heard = out.heard_block.load(std::memory_order_relaxed);
-    out.heard_block.store((heard + 1) % kXmRingBlocks, std::memory_order_release);
+    int32_t heard = (out.heard_block.load(std::memory_order_relaxed) + 1) % kXmRingBlocks;
+    out.heard_block.store(heard, std::memory_order_release);
+    journal_heard(out, out.heard_count.load(std::memory_order_relaxed) + 1, heard);
     xm_fill_block(out.ring.get());
   }
 }
@@ -71,11 +96,17 @@ void xm_audio_thread() {
   }
 }
 
-XmBlockPosition heard_position() {
-  return xm_block_position(*g_out.ring, g_out.heard_block.load(std::memory_order_acquire));
+// The journal entry of block `block`, or false when it has been overwritten since.
+bool heard_entry(uint64_t block, XmBlockPosition* p) {
+  const uint64_t e = g_out.journal[block % kXmHeardBlocksKept].load(std::memory_order_acquire);
+  if (entry_block(e) != block) return false;
+  *p = entry_position(e);
+  return true;
 }
 
 }  // namespace
+
+void xm_output_set_pacing(XmPacing pacing) { g_out.pacing = pacing; }
 
 bool xm_play(XmSong* song) {
   if (song == nullptr) return false;
@@ -88,10 +119,13 @@ bool xm_play(XmSong* song) {
   g_out.song = song;
   // The first two seconds are mixed before the device starts; the mix index is back at 0.
   for (int32_t i = 0; i < kXmRingBlocks; ++i) xm_fill_block(g_out.ring.get());
+  journal_heard(g_out, 0, 0);
   wave_out_start(&g_out.device, g_out.ring->pcm, sizeof g_out.ring->pcm);
   g_out.stop_request.store(false, std::memory_order_release);
-  g_out.thread = std::thread(xm_audio_thread);
-  raise_thread_priority(g_out.thread);
+  if (g_out.pacing == XmPacing::kAudioThread) {
+    g_out.thread = std::thread(xm_audio_thread);
+    raise_thread_priority(g_out.thread);
+  }
   return true;
 }
 
@@ -101,9 +135,42 @@ bool xm_stop(XmSong* song) {
   return true;
 }
 
-int32_t xm_get_order(const XmSong* song) { return xm_is_playing(song) ? heard_position().order : 0; }
+void xm_output_step() {
+  if (g_out.ring != nullptr && !g_out.thread.joinable()) refill_played_blocks(g_out);
+}
 
-int32_t xm_get_row(const XmSong* song) { return xm_is_playing(song) ? heard_position().row : 0; }
+XmBlockPosition xm_get_position(const XmSong* song) {
+  if (!xm_is_playing(song)) return {0, 0};
+  XmBlockPosition p{0, 0};
+  // Only a reader stalled for the whole journal's length can be overtaken; then the
+  // block now being heard is asked for again.
+  while (!heard_entry(g_out.heard_count.load(std::memory_order_acquire), &p)) {
+  }
+  return p;
+}
+
+int32_t xm_get_order(const XmSong* song) { return xm_get_position(song).order; }
+
+int32_t xm_get_row(const XmSong* song) { return xm_get_position(song).row; }
+
+int32_t xm_get_heard_positions(const XmSong* song, uint64_t* next, XmBlockPosition* out,
+                               int32_t max) {
+  if (max <= 0) return 0;
+  if (!xm_is_playing(song)) {
+    out[0] = {0, 0};
+    return 1;
+  }
+  const uint64_t now = g_out.heard_count.load(std::memory_order_acquire);
+  if (*next > now + 1) *next = 0;
+  const uint64_t kept = static_cast<uint64_t>(std::min(max, kXmHeardBlocksKept));
+  uint64_t block = std::max(*next, now + 1 >= kept ? now + 1 - kept : 0);
+  int32_t count = 0;
+  for (; block <= now; ++block) {
+    if (heard_entry(block, &out[count])) ++count;
+  }
+  *next = now + 1;
+  return count;
+}
 
 bool xm_is_playing(const XmSong* song) {
   return song != nullptr && song == g_out.song && g_out.ring != nullptr;

@@ -1,35 +1,65 @@
 // Playback through the wave-out device: a looping ring of 100 blocks of 884 frames
-// (about 2 s), mixed ahead and refilled by an audio thread just behind the play cursor,
-// and the song position of the block being heard.
+// (about 2 s), mixed ahead and refilled just behind the play cursor, and the song
+// position of the blocks being heard.
 //
-// Threads: xm_play, xm_stop and the queries belong to one thread (the director's). The
-// audio thread, started by xm_play, owns the mixing from then on; the queries read only
-// what it publishes (the heard block and the per-block records), without waiting.
+// Threads: xm_play, xm_stop, xm_output_step and the queries belong to one thread (the
+// director's). Paced by an audio thread (the default), that thread owns the mixing
+// from xm_play on, and the queries read only what it publishes (the heard blocks and
+// their records), without waiting. Paced by steps (capture, tests), no thread runs:
+// the caller moves the clock the sink follows, then calls xm_output_step.
 #pragma once
 #include <cstdint>
 
+#include "music/xm_mixer.h"
 #include "music/xm_song.h"
 
-// Stops whatever plays, mixes the first two seconds of `song`, starts the device and the
-// audio thread. False when the song is none or no device opens (nothing plays then and
-// the queries answer 0).
+enum class XmPacing {
+  kAudioThread,  // a thread polls the device every 5 ms and refills what it has played
+  kCallerSteps,  // xm_output_step does one such poll and refill, on the caller's thread
+};
+
+// How the next xm_play moves playback on. Process-wide; kAudioThread by default.
+void xm_output_set_pacing(XmPacing pacing);
+
+// Stops whatever plays, mixes the first two seconds of `song`, starts the device and,
+// with an audio thread as pacing, the thread. False when the song is none or no device
+// opens (nothing plays then and the queries answer 0).
 bool xm_play(XmSong* song);
 
 // Ends the audio thread, then stops and releases the device and the buffers. False only
 // when the song is none; calling it again is harmless.
 bool xm_stop(XmSong* song);
 
-// The order position and the row recorded for the block being heard: the song's state
-// at the end of that block's mixing. 0 when the song is none or is not the one playing.
+// Paced by steps: asks the device how far it has played and refills every block it has
+// finished, as the audio thread would. The device should not have moved on by more than
+// the ring's two seconds since the last step. Does nothing otherwise or while stopped.
+void xm_output_step();
+
+// The order position and the row recorded for the block being heard, read from one
+// record: the song's state at the end of that block's mixing. {0, 0} when the song is
+// none or is not the one playing.
+XmBlockPosition xm_get_position(const XmSong* song);
+// The same record's order position, respectively row.
 int32_t xm_get_order(const XmSong* song);
 int32_t xm_get_row(const XmSong* song);
+
+// How many heard blocks' records are kept for xm_get_heard_positions (about 10 s).
+inline constexpr int32_t kXmHeardBlocksKept = 512;
+
+// The records of every block heard from block number `*next` (counted from 0 at
+// xm_play) up to the one being heard now, in the order they were heard, at most `max`
+// (the newest are kept when more are waiting, as are those further back than
+// kXmHeardBlocksKept). Moves `*next` past the last one returned and returns the count;
+// 0 when nothing new was heard. A `*next` beyond the block being heard (playback
+// restarted) starts again from block 0. When the song is not playing: one record
+// {0, 0} and `*next` unchanged, as the single-position queries answer.
+int32_t xm_get_heard_positions(const XmSong* song, uint64_t* next, XmBlockPosition* out,
+                               int32_t max);
 
 // True while `song` is the one playing.
 bool xm_is_playing(const XmSong* song);
 
-// The ring block the device is playing, as the audio thread last saw it (0..99); 0
-// while stopped. Lets a caller that drives the clock (capture, tests) wait for the
-// audio thread to catch up.
+// The ring block the device is playing, as last seen (0..99); 0 while stopped.
 int32_t xm_heard_block();
 
 // The sink that plays ("device", "silent", "offline", ...) or "closed".

@@ -34,6 +34,23 @@ void make_header(unsigned char* h, const WaveFormat& f, uint32_t data_bytes) {
   put32(h + 40, data_bytes);
 }
 
+// Writes the two sizes the header holds (RIFF chunk and data) for the data written so
+// far, after that data has been flushed, and puts the file position back at the end.
+// So the header on disk never claims more than the file holds, even if the process
+// dies before wav_close.
+bool update_sizes(WavWriter* w) {
+  if (w->streaming) return std::fflush(w->file) == 0;
+  unsigned char size[4];
+  const uint32_t data = static_cast<uint32_t>(w->data_bytes);
+  bool ok = std::fflush(w->file) == 0;
+  put32(size, 36 + data);
+  ok = ok && std::fseek(w->file, 4, SEEK_SET) == 0 && std::fwrite(size, 1, 4, w->file) == 4;
+  put32(size, data);
+  ok = ok && std::fseek(w->file, 40, SEEK_SET) == 0 && std::fwrite(size, 1, 4, w->file) == 4;
+  ok = ok && std::fseek(w->file, 0, SEEK_END) == 0 && std::fflush(w->file) == 0;
+  return ok;
+}
+
 }  // namespace
 
 bool wav_open(WavWriter* w, const std::filesystem::path& path, const WaveFormat& format) {
@@ -41,6 +58,7 @@ bool wav_open(WavWriter* w, const std::filesystem::path& path, const WaveFormat&
   w->format = format;
   w->file = std::fopen(path.c_str(), "wb");
   if (w->file == nullptr) return false;
+  w->streaming = std::fseek(w->file, 0, SEEK_CUR) != 0;
   unsigned char header[kHeaderBytes];
   make_header(header, format, 0);
   w->failed = std::fwrite(header, 1, kHeaderBytes, w->file) != kHeaderBytes;
@@ -53,16 +71,17 @@ void wav_write(WavWriter* w, const void* bytes, uint32_t count) {
     w->failed = true;
     return;
   }
-  if (std::fwrite(bytes, 1, count, w->file) != count) w->failed = true;
+  if (std::fwrite(bytes, 1, count, w->file) != count) {
+    w->failed = true;
+    return;
+  }
   w->data_bytes += count;
+  if (!update_sizes(w)) w->failed = true;
 }
 
 bool wav_close(WavWriter* w) {
   if (w->file == nullptr) return false;
-  unsigned char header[kHeaderBytes];
-  make_header(header, w->format, static_cast<uint32_t>(w->data_bytes));
-  bool ok = !w->failed && std::fseek(w->file, 0, SEEK_SET) == 0 &&
-            std::fwrite(header, 1, kHeaderBytes, w->file) == kHeaderBytes;
+  bool ok = !w->failed && update_sizes(w);
   ok = std::fclose(w->file) == 0 && ok;
   w->file = nullptr;
   return ok;

@@ -1,13 +1,11 @@
-// Sink selection and the calls every caller goes through.
+// The one place the sink is chosen, and the calls every caller goes through.
 #include "platform/wave_out.h"
 
 #include <mutex>
 
-#include "platform/wave_out_offline.h"
-
 namespace {
 
-enum class Sink { Device, Silent, Offline, Custom };
+enum class Sink { Device, Silent, Backend };
 
 // The selection is made before playback starts, from the thread that starts it; the
 // mutex only keeps a stray call from another thread well defined.
@@ -35,15 +33,9 @@ void wave_out_use_silent() {
   g_sink = Sink::Silent;
 }
 
-void wave_out_use_offline(const std::filesystem::path& wav_file) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_sink = Sink::Offline;
-  wave_out_offline_set_file(wav_file);
-}
-
 void wave_out_use_backend(const WaveOutBackend* backend) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  g_sink = Sink::Custom;
+  g_sink = Sink::Backend;
   g_custom = backend;
 }
 
@@ -57,9 +49,7 @@ bool wave_out_open(WaveOut* out, const WaveFormat& format) {
              open_with(out, wave_out_silent_backend(), format);
     case Sink::Silent:
       return open_with(out, wave_out_silent_backend(), format);
-    case Sink::Offline:
-      return open_with(out, wave_out_offline_backend(), format);
-    case Sink::Custom:
+    case Sink::Backend:
       return g_custom != nullptr && open_with(out, g_custom, format);
   }
   return false;

@@ -40,11 +40,14 @@ struct WaveOut {
   void* device = nullptr;
 };
 
-// Which sink the next wave_out_open uses. The choice is process-wide.
-void wave_out_use_device();                              // the default
+// Which sink the next wave_out_open uses. The choice is process-wide and made in one
+// place (wave_out.cpp); the offline sink's file goes with its choice.
+void wave_out_use_device();  // the default
 void wave_out_use_silent();
-void wave_out_use_offline(const std::filesystem::path& wav_file);
-void wave_out_use_backend(const WaveOutBackend* backend);  // tests
+// The offline sink, writing what it plays from `skip_ms` of playback on (a capture that
+// starts later in the demo) to `wav_file`.
+void wave_out_use_offline(const std::filesystem::path& wav_file, uint32_t skip_ms = 0);
+void wave_out_use_backend(const WaveOutBackend* backend);  // any other backend (tests)
 
 // Opens the chosen sink. False (and `out` left closed) when nothing opens.
 bool wave_out_open(WaveOut* out, const WaveFormat& format);
@@ -59,5 +62,3 @@ const char* wave_out_name(const WaveOut* out);
 // The backends themselves.
 const WaveOutBackend* wave_out_device_backend();
 const WaveOutBackend* wave_out_silent_backend();
-// The offline sink writes to the file named by wave_out_use_offline.
-const WaveOutBackend* wave_out_offline_backend();

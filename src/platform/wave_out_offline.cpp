@@ -3,19 +3,24 @@
 // appended to a WAV file, copied out of the looping buffer when the position is asked
 // for: the audio thread asks before it refills, so the bytes are still the ones played.
 // The clock should not jump by more than the buffer's length between two questions, as
-// a real device would then also play stale data.
+// a real device would then also play stale data. What it plays before the skip time
+// given with its choice is left out of the file.
 #include <algorithm>  // std::min
 #include <mutex>
 
 #include "platform/clock.h"
 #include "platform/wav_file.h"
 #include "platform/wave_out.h"
-#include "platform/wave_out_offline.h"
 
 namespace {
 
-std::mutex g_file_mutex;
-std::filesystem::path g_file;
+// Set with the choice of this sink, read when it opens.
+struct OfflineConfig {
+  std::filesystem::path file;
+  uint32_t skip_ms = 0;
+};
+std::mutex g_config_mutex;
+OfflineConfig g_config;
 
 struct OfflineDevice {
   WavWriter wav;
@@ -23,17 +28,19 @@ struct OfflineDevice {
   uint32_t ring_bytes = 0;
   uint32_t last_ms = 0;     // clock reading at the last question
   uint64_t elapsed_ms = 0;  // since start, summed so that the 32-bit clock may wrap
-  uint64_t written = 0;     // bytes played and written so far
+  uint64_t written = 0;     // bytes played so far (written, or skipped)
+  uint32_t skip_ms = 0;
 };
 
-uint64_t played_bytes(const OfflineDevice& d) {
-  const WaveFormat& f = d.wav.format;
-  return d.elapsed_ms * static_cast<uint64_t>(f.rate) / 1000 *
-         static_cast<uint64_t>(wave_block_align(f));
+uint64_t bytes_at(const WaveFormat& f, uint64_t ms) {
+  return ms * static_cast<uint64_t>(f.rate) / 1000 * static_cast<uint64_t>(wave_block_align(f));
 }
 
-// Appends the ring's bytes from the written count up to `played`, wrapping as the ring.
+// Appends the ring's bytes from the written count up to `played`, wrapping as the ring;
+// those played before the skip time are passed over.
 void write_played(OfflineDevice& d, uint64_t played) {
+  const uint64_t skip = bytes_at(d.wav.format, d.skip_ms);
+  if (d.written < skip) d.written = std::min(skip, played);
   while (d.written < played) {
     uint32_t offset = static_cast<uint32_t>(d.written % d.ring_bytes);
     uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(played - d.written, d.ring_bytes - offset));
@@ -43,13 +50,14 @@ void write_played(OfflineDevice& d, uint64_t played) {
 }
 
 void* offline_open(const WaveFormat& format) {
-  std::filesystem::path file;
+  OfflineConfig config;
   {
-    std::lock_guard<std::mutex> lock(g_file_mutex);
-    file = g_file;
+    std::lock_guard<std::mutex> lock(g_config_mutex);
+    config = g_config;
   }
   auto* d = new OfflineDevice{};
-  if (file.empty() || !wav_open(&d->wav, file, format)) {
+  d->skip_ms = config.skip_ms;
+  if (config.file.empty() || !wav_open(&d->wav, config.file, format)) {
     delete d;
     return nullptr;
   }
@@ -71,7 +79,7 @@ uint64_t offline_position(void* device) {
   uint32_t now = time_get_time();
   d->elapsed_ms += static_cast<uint32_t>(now - d->last_ms);
   d->last_ms = now;
-  uint64_t played = played_bytes(*d);
+  uint64_t played = bytes_at(d->wav.format, d->elapsed_ms);
   write_played(*d, played);
   return played;
 }
@@ -94,9 +102,10 @@ const WaveOutBackend kOffline{"offline", offline_open, offline_start, offline_po
 
 }  // namespace
 
-void wave_out_offline_set_file(const std::filesystem::path& wav_file) {
-  std::lock_guard<std::mutex> lock(g_file_mutex);
-  g_file = wav_file;
+void wave_out_use_offline(const std::filesystem::path& wav_file, uint32_t skip_ms) {
+  {
+    std::lock_guard<std::mutex> lock(g_config_mutex);
+    g_config = OfflineConfig{wav_file, skip_ms};
+  }
+  wave_out_use_backend(&kOffline);
 }
-
-const WaveOutBackend* wave_out_offline_backend() { return &kOffline; }

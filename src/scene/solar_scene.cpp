@@ -51,6 +51,17 @@ void SolarScene::drawLitBodies(float t, float s) {
   scenePassDone(ScenePass::Bodies);
 }
 
+void SolarScene::advanceWithoutDrawing(float t) {
+  advanceLightShafts(anim, shafts.weight, t);
+  if (sun == nullptr) return;
+  sun->orbitScale = orbitScaleAt(anim, sun->orbitScale, t);
+  // The glow advances on every draw of the sun: the silhouette and the lit pass.
+  if (sun->glow.started) {
+    advanceGlow(sun->glow, t);
+    advanceGlow(sun->glow, t);
+  }
+}
+
 void SolarScene::renderFrame(float t) {
   setMaterial();
   setLight0();

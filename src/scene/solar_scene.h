@@ -38,6 +38,10 @@ struct SolarScene {
   // the rest still draws. Leaves framebuffer 0, program 0, texture unit 0 active,
   // the window viewport and the modelview matrix as it found it.
   void renderFrame(float t);
+  // What renderFrame(t) moves on besides drawing (the light-shaft ramps, the orbit
+  // scale, the sun's glow), without drawing: a frame that is computed but not shown
+  // leaves the scene as a drawn one would.
+  void advanceWithoutDrawing(float t);
 
   // The music events (see triggers.h for when they fire).
   void startLightShafts(float t) { ::startLightShafts(anim, t); }

@@ -9,6 +9,10 @@
 #include "music/xm_block_ring.h"
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
+#include "music/xm_mixer.h"
+#include "music/xm_output.h"
+#include "platform/clock.h"
+#include "platform/wave_out.h"
 #include "scene/triggers.h"
 #include "xm_test_song.h"
 
@@ -90,6 +94,75 @@ TEST(MusicTracking, TheDemoModuleFiresEveryEventOnce) {
   EXPECT_LT(fired[SceneEvent::PulseLightShafts][0], fired[SceneEvent::StartLightShafts][0]);
   EXPECT_LT(fired[SceneEvent::StartLightShafts][0], fired[SceneEvent::OpenOrbits][0]);
   EXPECT_LT(fired[SceneEvent::OpenOrbits][0], fired[SceneEvent::StartSunGlow][0]);
+}
+
+// The director's road at low and high frame rates: the embedded module played on the
+// virtual clock, each frame taking the records of every block heard since the frame
+// before. At 1 and 2 frames per second a cue row (0.12 s) mostly starts and ends
+// between two frames; it must fire all the same, once, in the order of a frame per
+// block, in the frame that follows the block where it was heard.
+class DemoModuleAtFrameRate : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
+                   res_stream_tell);
+    song_ = xm_load(142);
+    ASSERT_NE(song_, nullptr);
+    clock_use_virtual(0);
+    wave_out_use_offline("/dev/null");  // the sound is not looked at
+    xm_output_set_pacing(XmPacing::kCallerSteps);
+  }
+  void TearDown() override {
+    xm_free(song_);
+    clock_use_real();
+    wave_out_use_device();
+    xm_output_set_pacing(XmPacing::kAudioThread);
+  }
+  struct Fired {
+    SceneEvent event;
+    double seconds;  // when it fired
+    bool operator==(const Fired& o) const { return event == o.event; }
+  };
+  // The events of the first `seconds` of the song at `fps` frames per second.
+  std::vector<Fired> play(int fps, double seconds) {
+    std::vector<Fired> fired;
+    clock_set_virtual(0);
+    EXPECT_TRUE(xm_play(song_));
+    MusicTracking m;
+    XmBlockPosition heard[kXmHeardBlocksKept];
+    for (int frame = 0; frame <= seconds * fps; ++frame) {
+      clock_set_virtual(static_cast<uint32_t>(frame * 1000 / fps));
+      xm_output_step();
+      const int32_t n = xm_get_heard_positions(song_, &m.next_block, heard, kXmHeardBlocksKept);
+      for (int32_t i = 0; i < n; ++i) {
+        SceneEvent events[kTriggerRuleCount];
+        const int count = matchTriggers(music_tracking_update(&m, song_, heard[i].order, heard[i].row),
+                                        song_->channels, events);
+        for (int e = 0; e < count; ++e) fired.push_back({events[e], static_cast<double>(frame) / fps});
+      }
+    }
+    xm_stop(song_);
+    return fired;
+  }
+  XmSong* song_ = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Fps, DemoModuleAtFrameRate, ::testing::Values(1, 2, 60));
+
+TEST_P(DemoModuleAtFrameRate, EveryCueFiresOnceInOrder) {
+  const int fps = GetParam();
+  // A frame per block (50 per second) sees every record: the reference.
+  const std::vector<Fired> reference = play(50, 80.0);
+  const std::vector<Fired> fired = play(fps, 80.0);
+  EXPECT_EQ(fired, reference);
+  ASSERT_EQ(fired.size(), reference.size());
+  for (size_t i = 0; i < fired.size(); ++i) {
+    EXPECT_GE(fired[i].seconds, reference[i].seconds - 0.021) << i;
+    EXPECT_LT(fired[i].seconds, reference[i].seconds + 1.0 / fps) << i;
+  }
+  int cues = 0;
+  for (const Fired& f : fired) cues += f.event != SceneEvent::PulseLightShafts;
+  EXPECT_EQ(cues, 3) << "light shafts, orbits and glow, once each";
 }
 
 }  // namespace

@@ -80,16 +80,20 @@ class XmOutput : public ::testing::Test {
     fs::create_directories(dir_);
     clock_use_virtual(kClockStart);
     wave_out_use_offline(dir_ / "heard.wav");
+    xm_output_set_pacing(XmPacing::kCallerSteps);
   }
   void TearDown() override {
     xm_stop(song_.song());
     clock_use_real();
     wave_out_use_device();
+    xm_output_set_pacing(XmPacing::kAudioThread);
     fs::remove_all(dir_);
   }
-  // Moves the clock to `ms` after the start and waits for the audio thread to follow.
+  // Moves the clock to `ms` after the start and lets playback follow: one step of the
+  // caller, or a wait for the audio thread.
   int64_t play_until(uint32_t ms) {
     clock_set_virtual(kClockStart + ms);
+    xm_output_step();
     int64_t block = frames_at(ms) / kXmBlockFrames;
     EXPECT_TRUE(wait_for_heard_block(static_cast<int32_t>(block % kXmRingBlocks))) << ms << " ms";
     return block;
@@ -98,7 +102,22 @@ class XmOutput : public ::testing::Test {
   BusySong song_;
 };
 
-TEST_F(XmOutput, QueriesReportTheBlockBeingHeard) {
+// The same, once paced by the caller's steps and once by the audio thread.
+class XmOutputPaced : public XmOutput, public ::testing::WithParamInterface<XmPacing> {
+ protected:
+  void SetUp() override {
+    XmOutput::SetUp();
+    xm_output_set_pacing(GetParam());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Pacing, XmOutputPaced,
+                         ::testing::Values(XmPacing::kCallerSteps, XmPacing::kAudioThread),
+                         [](const auto& info) {
+                           return info.param == XmPacing::kCallerSteps ? "CallerSteps" : "AudioThread";
+                         });
+
+TEST_P(XmOutputPaced, QueriesReportTheBlockBeingHeard) {
   Reference ref(song_.song(), 400);
   ASSERT_TRUE(xm_play(song_.song()));
   EXPECT_STREQ(xm_output_name(), "offline");
@@ -109,13 +128,64 @@ TEST_F(XmOutput, QueriesReportTheBlockBeingHeard) {
   for (uint32_t ms = 70; ms < 7000; ms += 70) {
     int64_t block = play_until(ms);
     const XmBlockPosition& want = ref.positions[static_cast<size_t>(block)];
-    ASSERT_EQ(xm_get_order(song_.song()), want.order) << ms << " ms";
-    ASSERT_EQ(xm_get_row(song_.song()), want.row) << ms << " ms";
+    const XmBlockPosition got = xm_get_position(song_.song());
+    ASSERT_EQ(got.order, want.order) << ms << " ms";
+    ASSERT_EQ(got.row, want.row) << ms << " ms";
     // The mixer has gone 99 blocks further by now.
     const XmBlockPosition& mixed = ref.positions[static_cast<size_t>(block + 99)];
     behind += mixed.row != want.row || mixed.order != want.order;
   }
   EXPECT_GT(behind, 90);
+}
+
+// Frames at 1, 2 and 60 per second each take the records of every block heard since
+// the frame before: together, every block once, in the order heard, whatever the rate.
+TEST_P(XmOutputPaced, HeardPositionsGiveEveryBlockOnceInOrder) {
+  Reference ref(song_.song(), 400);
+  for (int fps : {1, 2, 60}) {
+    SCOPED_TRACE(fps);
+    clock_set_virtual(kClockStart);
+    ASSERT_TRUE(xm_play(song_.song()));
+    std::vector<XmBlockPosition> taken;
+    uint64_t next = 0;
+    XmBlockPosition heard[kXmHeardBlocksKept];
+    int64_t last_block = 0;
+    for (int frame = 0; frame <= 6 * fps; ++frame) {
+      last_block = play_until(static_cast<uint32_t>(frame * 1000 / fps));
+      const int32_t n = xm_get_heard_positions(song_.song(), &next, heard, kXmHeardBlocksKept);
+      taken.insert(taken.end(), heard, heard + n);
+    }
+    ASSERT_EQ(taken.size(), static_cast<size_t>(last_block + 1));
+    for (size_t b = 0; b < taken.size(); ++b) {
+      ASSERT_EQ(taken[b].order, ref.positions[b].order) << "block " << b;
+      ASSERT_EQ(taken[b].row, ref.positions[b].row) << "block " << b;
+    }
+  }
+}
+
+TEST_F(XmOutput, HeardPositionsKeepTheNewestWhenMoreWaitAndRestartWithPlayback) {
+  Reference ref(song_.song(), 100);
+  ASSERT_TRUE(xm_play(song_.song()));
+  uint64_t next = 0;
+  XmBlockPosition heard[kXmHeardBlocksKept];
+  play_until(1000);  // blocks 0 .. 49 heard
+  ASSERT_EQ(xm_get_heard_positions(song_.song(), &next, heard, 3), 3);
+  EXPECT_EQ(next, 50u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(heard[i].row, ref.positions[static_cast<size_t>(47 + i)].row);
+  EXPECT_EQ(xm_get_heard_positions(song_.song(), &next, heard, 3), 0) << "nothing new heard";
+  // A new start numbers its blocks from 0 again; the reader starts over with it.
+  clock_set_virtual(kClockStart);
+  ASSERT_TRUE(xm_play(song_.song()));
+  ASSERT_EQ(xm_get_heard_positions(song_.song(), &next, heard, kXmHeardBlocksKept), 1);
+  EXPECT_EQ(heard[0].row, ref.positions[0].row);
+  EXPECT_EQ(next, 1u);
+  // Without playback, the answer of the single queries: one record at 0, 0.
+  xm_stop(song_.song());
+  next = 7;
+  ASSERT_EQ(xm_get_heard_positions(song_.song(), &next, heard, kXmHeardBlocksKept), 1);
+  EXPECT_EQ(heard[0].order, 0);
+  EXPECT_EQ(heard[0].row, 0);
+  EXPECT_EQ(next, 7u);
 }
 
 TEST_F(XmOutput, DevicePlaysExactlyTheMixedStream) {
@@ -129,6 +199,39 @@ TEST_F(XmOutput, DevicePlaysExactlyTheMixedStream) {
   const size_t frames = static_cast<size_t>(frames_at(6500));
   ASSERT_EQ(bytes.size(), 44 + frames * 4);
   EXPECT_EQ(std::memcmp(bytes.data() + 44, ref.pcm.data(), frames * 4), 0);
+}
+
+uint32_t le32(const std::vector<char>& b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+std::vector<char> read_all(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// A run that never gets to close its file (killed, crashed) leaves a WAV whose header
+// describes exactly the sound written so far; a skip leaves out what played before it.
+TEST_F(XmOutput, TheFileIsValidWhilePlayingAndStartsAtTheSkip) {
+  Reference ref(song_.song(), 100);
+  for (uint32_t skip_ms : {0u, 300u}) {
+    SCOPED_TRACE(skip_ms);
+    const fs::path file = dir_ / ("skip" + std::to_string(skip_ms) + ".wav");
+    wave_out_use_offline(file, skip_ms);
+    clock_set_virtual(kClockStart);
+    ASSERT_TRUE(xm_play(song_.song()));
+    for (uint32_t ms = 0; ms <= 900; ms += 100) play_until(ms);
+    const std::vector<char> bytes = read_all(file);  // still open
+    ASSERT_GE(bytes.size(), 44u);
+    const size_t data = bytes.size() - 44;
+    EXPECT_EQ(data, static_cast<size_t>(frames_at(900) - frames_at(skip_ms)) * 4);
+    EXPECT_EQ(le32(bytes, 40), data);
+    EXPECT_EQ(le32(bytes, 4), data + 36);
+    EXPECT_EQ(std::memcmp(bytes.data() + 44, ref.pcm.data() + 2 * frames_at(skip_ms), data), 0);
+    xm_stop(song_.song());
+  }
 }
 
 TEST_F(XmOutput, PlayAgainRestartsFromTheTop) {
@@ -206,6 +309,7 @@ TEST_F(XmOutput, DeviceReportsNoBlockBeforeItCanHaveBeenHeard) {
 TEST_F(XmOutput, SilentSinkKeepsTheTimelineRunning) {
   clock_use_real();
   wave_out_use_silent();
+  xm_output_set_pacing(XmPacing::kAudioThread);
   ASSERT_TRUE(xm_play(song_.song()));
   EXPECT_STREQ(xm_output_name(), "silent");
   EXPECT_TRUE(wait_for_heard_block(3)) << "60 ms of real time";

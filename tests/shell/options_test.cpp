@@ -33,7 +33,12 @@ TEST(Options, BadValuesExitWithStatusTwoAndOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {"--size", "12"}, {"--size", "100x"}, {"--size", "8x8"}, {"--framebuffer", "333"},
       {"--seconds", "-1"}, {"--bogus"}, {"--widescreen", "--no-widescreen"},
-      {"--log-dir", ""}, {"--log-dir", "logs", "--log-to-state-dir"}};
+      {"--log-dir", ""}, {"--log-dir", "logs", "--log-to-state-dir"},
+      {"--from", "5"},                                                       // nothing to capture
+      {"--capture", "c", "--video", "v.mp4", "--seconds", "2"},              // one or the other
+      {"--video", "v.mp4"},                                                  // no end
+      {"--capture", "c", "--from", "5", "--seconds", "2"},                   // starts after its end
+      {"--capture", "c", "--from", "-1", "--seconds", "2"}};
   for (const auto& args : bad) {
     Options o;
     ParseResult r = parse(args, &o);

@@ -1,0 +1,163 @@
+// POSIX pipes and posix_spawnp. What goes to the program's standard input is written by
+// a thread of ours: a program that opens its inputs one after the other may wait for
+// the second before it reads the first (ffmpeg reads about a quarter second of sound
+// before its first frame), so the caller must be able to go on and feed the second
+// input while writes to the first are pending. The buffers of pending writes are kept
+// and reused, so steady writes of one size allocate nothing once they are all made.
+#include "platform/piped_program.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+extern char** environ;
+
+struct PipedProgram {
+  pid_t pid = -1;
+  int input = -1;   // write end of its standard input
+  int second = -1;  // write end of its descriptor 3
+  std::thread writer;
+  std::mutex mutex;  // guards what follows
+  std::condition_variable changed;
+  std::vector<std::vector<unsigned char>> buffers;  // a ring of the pending writes
+  int first = 0;    // the buffer written next
+  int pending = 0;  // buffers waiting to be written
+  bool closing = false;
+  bool failed = false;
+};
+
+namespace {
+
+// Room for a few frames in each pipe, so neither side waits for every write.
+constexpr int kPipeBytes = 1 << 20;
+
+void close_fd(int* fd) {
+  if (*fd >= 0) close(*fd);
+  *fd = -1;
+}
+
+bool write_all(int fd, const unsigned char* b, size_t count) {
+  while (count > 0) {
+    const ssize_t n = write(fd, b, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    b += n;
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void write_pending(PipedProgram* p) {
+  std::unique_lock<std::mutex> lock(p->mutex);
+  for (;;) {
+    p->changed.wait(lock, [p] { return p->pending > 0 || p->closing; });
+    if (p->pending == 0) return;  // closing, and everything written
+    const std::vector<unsigned char>& b = p->buffers[static_cast<size_t>(p->first)];
+    lock.unlock();
+    const bool ok = write_all(p->input, b.data(), b.size());
+    lock.lock();
+    p->failed = p->failed || !ok;
+    p->first = (p->first + 1) % static_cast<int>(p->buffers.size());
+    --p->pending;
+    p->changed.notify_all();
+  }
+}
+
+bool spawn(PipedProgram* p, const std::vector<std::string>& argv, int in_read, int second_read,
+           int* error) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in_read, 0);
+  posix_spawn_file_actions_adddup2(&actions, second_read, 3);
+  // A process group of its own: Ctrl-C in the terminal reaches only us, and we end the
+  // program by closing its input, so what it has made is completed.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  // Our ends of the pipes are close-on-exec, so the program sees only its own.
+  *error = posix_spawnp(&p->pid, args[0], &actions, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return *error == 0;
+}
+
+}  // namespace
+
+PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pending,
+                                  std::string* error, bool* missing) {
+  *missing = false;
+  int in[2], second[2];
+  if (argv.empty() || pipe2(in, O_CLOEXEC) != 0) return *error = std::strerror(errno), nullptr;
+  if (pipe2(second, O_CLOEXEC) != 0) {
+    *error = std::strerror(errno);
+    close(in[0]), close(in[1]);
+    return nullptr;
+  }
+  fcntl(in[1], F_SETPIPE_SZ, kPipeBytes);
+  fcntl(second[1], F_SETPIPE_SZ, kPipeBytes);
+  // A program that goes away must not kill us with SIGPIPE: the write reports it.
+  signal(SIGPIPE, SIG_IGN);
+  auto* p = new PipedProgram{};
+  p->buffers.resize(static_cast<size_t>(pending < 1 ? 1 : pending));
+  int spawn_error = 0;
+  const bool started = spawn(p, argv, in[0], second[0], &spawn_error);
+  close(in[0]);
+  close(second[0]);
+  if (!started) {
+    *missing = spawn_error == ENOENT;
+    *error = std::strerror(spawn_error);
+    close(in[1]), close(second[1]);
+    delete p;
+    return nullptr;
+  }
+  p->input = in[1];
+  p->second = second[1];
+  p->writer = std::thread(write_pending, p);
+  return p;
+}
+
+std::string piped_program_second_input(const PipedProgram* p) {
+  return "/dev/fd/" + std::to_string(p->second);
+}
+
+bool piped_program_write(PipedProgram* p, const void* bytes, size_t count) {
+  std::unique_lock<std::mutex> lock(p->mutex);
+  const int slots = static_cast<int>(p->buffers.size());
+  p->changed.wait(lock, [p, slots] { return p->pending < slots || p->failed; });
+  if (p->failed) return false;
+  const auto* b = static_cast<const unsigned char*>(bytes);
+  p->buffers[static_cast<size_t>((p->first + p->pending) % slots)].assign(b, b + count);
+  ++p->pending;
+  p->changed.notify_all();
+  return true;
+}
+
+int piped_program_finish(PipedProgram* p) {
+  {
+    std::lock_guard<std::mutex> lock(p->mutex);
+    p->closing = true;
+  }
+  p->changed.notify_all();
+  p->writer.join();
+  close_fd(&p->input);
+  close_fd(&p->second);
+  int raw = 0;
+  while (waitpid(p->pid, &raw, 0) < 0 && errno == EINTR) {
+  }
+  const bool failed = p->failed;
+  delete p;
+  if (failed) return -1;
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}

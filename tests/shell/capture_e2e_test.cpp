@@ -1,0 +1,186 @@
+// The demo executable under the conditions of long runs: stop signals during a live
+// run and during a capture, a capture split into stretches, the progress it reports.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/gl_fixture.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr const char* kRule = "-------------------------\n";
+
+// The demo started in `dir` with `args` (after `env`'s assignments, if any), its output
+// into out.txt and err.txt.
+pid_t start_demo(const ScopedWorkDir& dir, const std::string& args, const std::string& env = "") {
+  const std::string cmd = "cd '" + dir.path() + "' && exec env " + env + " '" KELVARON_EXE "' " + args +
+                          " > out.txt 2> err.txt";
+  const char* argv[] = {"/bin/sh", "-c", cmd.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return -1;
+  return pid;
+}
+
+// The exit status, or -1 after a kill when it did not end within the time.
+int wait_status(pid_t pid, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  int raw = 0;
+  while (waitpid(pid, &raw, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+bool wait_for(const fs::path& file, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!fs::exists(file)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// Waits until the file in `dir` holds `text`.
+bool wait_for_text(const ScopedWorkDir& dir, const std::string& name, const std::string& text,
+                   std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (dir.read_file(name).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// Runs to the end under a time limit; the exit status.
+int run_demo(const ScopedWorkDir& dir, const std::string& args, const std::string& env = "") {
+  const pid_t pid = start_demo(dir, args, env);
+  return pid < 0 ? -1 : wait_status(pid, std::chrono::seconds(300));
+}
+
+// What a command prints on stdout.
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+    pclose(p);
+  }
+  return out;
+}
+
+uint32_t le32(const std::string& b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+std::vector<std::string> frame_names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.path().extension() == ".png") names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+}  // namespace
+
+// Each stop signal, in a live run and in a capture: the run ends through its normal
+// shutdown (the log gets its closing rule, the WAV header matches its data, every
+// frame written is whole) and exits with 128 + the signal's number.
+TEST(Interrupt, StopSignalsEndRunsCleanly) {
+  struct Case {
+    int signal;
+    bool capture;
+    int status;
+  };
+  const Case cases[] = {{SIGINT, true, 130}, {SIGTERM, true, 143}, {SIGINT, false, 130},
+                        {SIGTERM, false, 143}, {SIGHUP, false, 129}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.capture ? " during a capture" : " during a live run"));
+    ScopedWorkDir dir;
+    const pid_t pid = start_demo(dir, c.capture ? "--capture cap --fps 10 --seconds 600 --size 64x48"
+                                                : "--no-setup --headless --seconds 600 --size 64x48");
+    ASSERT_GT(pid, 0);
+    // Once frames are being made (in a live run: once the music has started).
+    const bool running = c.capture ? wait_for(dir.path() + "/cap/frame_000003.png", std::chrono::seconds(120))
+                                   : wait_for_text(dir, "debug.txt", "* INIT MUSIC", std::chrono::seconds(120));
+    ASSERT_TRUE(running) << dir.read_file("err.txt");
+    if (!c.capture) std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a few frames
+    kill(pid, c.signal);
+    EXPECT_EQ(wait_status(pid, std::chrono::seconds(60)), c.status) << dir.read_file("err.txt");
+    const std::string log = dir.read_file("debug.txt");
+    ASSERT_GE(log.size(), std::strlen(kRule));
+    EXPECT_EQ(log.substr(log.size() - std::strlen(kRule)), kRule);
+    if (!c.capture) continue;
+    const std::string wav = dir.read_file("cap/audio.wav");
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(le32(wav, 40), wav.size() - 44);
+    EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+    for (const std::string& name : frame_names(dir.path() + "/cap")) {
+      const std::string png = dir.read_file("cap/" + name);
+      ASSERT_GT(png.size(), 12u) << name;
+      EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND") << name;
+    }
+  }
+}
+
+// A capture split in two stretches gives the same frames and, joined, the same sound
+// as the whole capture: the stretch that starts later has the music's events and the
+// scene's per-frame ramps where the whole capture has them. The split falls a second
+// after the light shafts have started (61.44 s into the song) and swell frame by frame,
+// where a missed event or step would show.
+TEST(Capture, StretchesJoinIntoTheWholeCapture) {
+  ScopedWorkDir dir;
+  const std::string common = " --fps 2 --size 96x72 --framebuffer 256";
+  ASSERT_EQ(run_demo(dir, "--capture whole --seconds 64" + common), 0) << dir.read_file("err.txt");
+  ASSERT_EQ(run_demo(dir, "--capture late --from 62.5 --seconds 64" + common), 0) << dir.read_file("err.txt");
+  ASSERT_EQ(run_demo(dir, "--capture early --seconds 62.5" + common), 0) << dir.read_file("err.txt");
+  const std::vector<std::string> late = frame_names(dir.path() + "/late");
+  ASSERT_EQ(late, (std::vector<std::string>{"frame_000125.png", "frame_000126.png", "frame_000127.png",
+                                            "frame_000128.png"}));
+  for (const std::string& name : late) {
+    EXPECT_EQ(dir.read_file("late/" + name), dir.read_file("whole/" + name)) << name;
+  }
+  const std::string whole = dir.read_file("whole/audio.wav");
+  const std::string early = dir.read_file("early/audio.wav");
+  const std::string rest = dir.read_file("late/audio.wav");
+  ASSERT_EQ(early.size() + rest.size() - 44, whole.size());
+  EXPECT_TRUE(early.substr(44) + rest.substr(44) == whole.substr(44));
+  // Not a terminal: plain progress lines, the last one at the end.
+  EXPECT_NE(dir.read_file("err.txt").find("frame 126/126"), std::string::npos) << dir.read_file("err.txt");
+}
+
+// --video hands frames and sound to ffmpeg: a file with a picture and a sound stream of
+// the capture's length. Where ffmpeg cannot be found, one line says how to get it.
+TEST(Capture, VideoGoesThroughFfmpegOrSaysHowToGetIt) {
+  ScopedWorkDir dir;
+  ASSERT_EQ(run_demo(dir, "--video demo.mp4 --fps 5 --seconds 2 --size 65x49 --framebuffer 256"), 0)
+      << dir.read_file("err.txt");
+  const std::string streams = output_of("ffprobe -v error -show_entries stream=codec_type,nb_frames,width "
+                                        "-of csv=p=0 '" + dir.path() + "/demo.mp4'");
+  EXPECT_NE(streams.find("video,66,11"), std::string::npos) << streams;  // 0 .. 2 s, padded to even
+  EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
+  EXPECT_EQ(run_demo(dir, "--video none.mp4 --seconds 1 --size 64x48", "PATH=/nonexistent"), 1);
+  const std::string err = dir.read_file("err.txt");
+  EXPECT_NE(err.find("needs ffmpeg, which is not installed"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir.path() + "/none.mp4"));
+}
