@@ -47,7 +47,7 @@ bool write_frame(const CaptureSettings& s, int frame, int width, int height, std
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels->data());
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", frame);
-  return write_png_bottom_up((s.directory / name).c_str(), width, height, 3, pixels->data());
+  return write_png_bottom_up((s.directory / name).string().c_str(), width, height, 3, pixels->data());
 }
 }  // namespace
 
@@ -55,7 +55,7 @@ bool prepare_capture(const CaptureSettings& s) {
   std::error_code error;
   std::filesystem::create_directories(s.directory, error);
   if (error) {
-    std::fprintf(stderr, "kelvaron: cannot make %s: %s\n", s.directory.c_str(), error.message().c_str());
+    std::fprintf(stderr, "kelvaron: cannot make %s: %s\n", s.directory.string().c_str(), error.message().c_str());
     return false;
   }
   clock_use_virtual(kClockStart);
@@ -74,7 +74,7 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
     poll_input();
     intro_frame();
     if (!write_frame(s, frame, width, height, &pixels)) {
-      std::fprintf(stderr, "kelvaron: cannot write frame %d into %s\n", frame, s.directory.c_str());
+      std::fprintf(stderr, "kelvaron: cannot write frame %d into %s\n", frame, s.directory.string().c_str());
       return false;
     }
     gl_window_swap(app->window);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/capture.h"
 #include "app/main_loop.h"
@@ -11,6 +13,7 @@
 #include "app/settings_from_options.h"
 #include "intro/intro.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/video.h"
 #include "sys/app_window.h"
 #include "sys/gl_entry_points.h"
@@ -46,7 +49,7 @@ int open_log() {
   if (log_open() != 0) return 1;
   std::error_code ignored;
   std::fprintf(stderr, "kelvaron: cannot create debug.txt in %s: %s\n",
-               std::filesystem::current_path(ignored).c_str(), std::strerror(errno));
+               std::filesystem::current_path(ignored).string().c_str(), std::strerror(errno));
   return 0;
 }
 
@@ -99,8 +102,12 @@ int run_demo(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  attach_parent_console();
+  std::vector<std::string> args = process_arguments(argc, argv);
+  std::vector<char*> arg_pointers;
+  for (std::string& a : args) arg_pointers.push_back(a.data());
   Options options;
-  const ParseResult parsed = parse_options(argc, argv, &options);
+  const ParseResult parsed = parse_options(static_cast<int>(arg_pointers.size()), arg_pointers.data(), &options);
   if (parsed.kind == ParseResult::kExit) {
     std::fputs(parsed.output.c_str(), parsed.exit_code == 0 ? stdout : stderr);
     return parsed.exit_code;

@@ -2,6 +2,8 @@
 
 #include <cstring>  // memcpy
 
+#include "platform/files.h"
+
 namespace {
 
 constexpr uint32_t kHeaderBytes = 44;
@@ -39,7 +41,7 @@ void make_header(unsigned char* h, const WaveFormat& f, uint32_t data_bytes) {
 bool wav_open(WavWriter* w, const std::filesystem::path& path, const WaveFormat& format) {
   *w = WavWriter{};
   w->format = format;
-  w->file = std::fopen(path.c_str(), "wb");
+  w->file = file_open(path, "wb");
   if (w->file == nullptr) return false;
   unsigned char header[kHeaderBytes];
   make_header(header, format, 0);

@@ -53,7 +53,7 @@ char* text_from_bytes(const unsigned char* bytes, std::size_t size) {
 }
 
 char* read_text_file(const char* name) {
-  std::FILE* file = std::fopen(path_in_working_directory(name).c_str(), "rb");
+  std::FILE* file = file_open(path_in_working_directory(name), "rb");
   if (file == nullptr) return read_embedded_copy(name);
   std::vector<unsigned char> bytes;
   const bool read = read_file_bytes(file, &bytes);
