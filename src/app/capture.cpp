@@ -68,7 +68,7 @@ bool write_frame(const CaptureSettings& s, int frame, int width, int height, std
   if (g_encoder != nullptr) return piped_program_write(g_encoder, pixels->data(), pixels->size());
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", frame);
-  return write_png_bottom_up((s.directory / name).c_str(), width, height, 3, pixels->data());
+  return write_png_bottom_up((s.directory / name).string().c_str(), width, height, 3, pixels->data());
 }
 
 // The virtual clock moves to the frame's time, then the music follows it as far: the
@@ -105,7 +105,7 @@ bool prepare_capture(const CaptureSettings& s, int width, int height) {
     std::error_code error;
     std::filesystem::create_directories(s.directory, error);
     if (error) {
-      std::fprintf(stderr, "kelvaron: cannot make %s: %s\n", s.directory.c_str(), error.message().c_str());
+      std::fprintf(stderr, "kelvaron: cannot make %s: %s\n", s.directory.string().c_str(), error.message().c_str());
       return false;
     }
   }
@@ -137,7 +137,7 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
     intro_frame();
     if (!write_frame(s, frame, width, height, &pixels)) {
       std::fprintf(stderr, "\nkelvaron: cannot write frame %d into %s\n", frame,
-                   s.video.empty() ? s.directory.c_str() : "ffmpeg");
+                   s.video.empty() ? s.directory.string().c_str() : "ffmpeg");
       return false;
     }
     gl_window_swap(app->window);

@@ -31,7 +31,7 @@ bool make_log_directory(const Options& options, const fs::path& dir) {
   const bool made = options.log_to_state_dir ? make_private_directories(dir, error)
                                              : (fs::create_directories(dir, error), !error);
   if (made) return true;
-  std::fprintf(stderr, "kelvaron: cannot make the log folder %s: %s\n", dir.c_str(),
+  std::fprintf(stderr, "kelvaron: cannot make the log folder %s: %s\n", dir.string().c_str(),
                error.message().c_str());
   return false;
 }
@@ -57,13 +57,13 @@ bool open_log(const Options& options) {
     return false;
   }
   if (!dir.empty() && !make_log_directory(options, dir)) return false;
-  if (log_open_in(dir.c_str()) != 0) return true;
+  if (log_open_in(dir.string().c_str()) != 0) return true;
   const int reason = errno;
   if (!dir.empty()) {
-    std::fprintf(stderr, "kelvaron: cannot create debug.txt in %s: %s\n", dir.c_str(), std::strerror(reason));
+    std::fprintf(stderr, "kelvaron: cannot create debug.txt in %s: %s\n", dir.string().c_str(), std::strerror(reason));
     return false;
   }
   std::fprintf(stderr, "kelvaron: cannot create debug.txt in %s: %s (--log-dir DIR puts it elsewhere)\n",
-               current_directory().c_str(), std::strerror(reason));
+               current_directory().string().c_str(), std::strerror(reason));
   return false;
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/capture.h"
 #include "app/log_location.h"
@@ -14,6 +16,7 @@
 #include "intro/intro_images.h"
 #include "platform/console.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/video.h"
 #include "sys/app_window.h"
 #include "sys/gl_entry_points.h"
@@ -113,8 +116,12 @@ int run_demo(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  attach_parent_console();
+  std::vector<std::string> args = process_arguments(argc, argv);
+  std::vector<char*> arg_pointers;
+  for (std::string& a : args) arg_pointers.push_back(a.data());
   Options options;
-  const ParseResult parsed = parse_options(argc, argv, &options);
+  const ParseResult parsed = parse_options(static_cast<int>(arg_pointers.size()), arg_pointers.data(), &options);
   if (parsed.kind == ParseResult::kExit) {
     std::fputs(parsed.output.c_str(), parsed.exit_code == 0 ? stdout : stderr);
     return parsed.exit_code;

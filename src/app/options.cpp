@@ -51,6 +51,7 @@ void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
 
 ParseResult parse_options(int argc, char** argv, Options* o) {
   CLI::App app{"kelvaron: a real-time flight through a solar system, with its own soundtrack", "kelvaron"};
+  app.allow_windows_style_options(false);  // a "/dir" argument is a folder on every system
   std::string size;
   Flags flags;
   add_options(app, o, &size, &flags);

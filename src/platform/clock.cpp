@@ -1,22 +1,17 @@
 #include "platform/clock.h"
 
 #include <atomic>
-#include <chrono>
+
+#include "platform/clock_source.h"
 
 namespace {
 std::atomic<bool> g_virtual{false};
 std::atomic<uint32_t> g_virtual_ms{0};
-
-uint32_t real_ms() {
-  using namespace std::chrono;
-  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  return static_cast<uint32_t>(ms);  // wraps, like the system's millisecond counter
-}
 }  // namespace
 
 uint32_t time_get_time() {
   return g_virtual.load(std::memory_order_acquire) ? g_virtual_ms.load(std::memory_order_acquire)
-                                                   : real_ms();
+                                                   : clock_source_ms();
 }
 
 void clock_use_virtual(uint32_t start_ms) {

@@ -2,6 +2,7 @@
 // ("shaders\\bloom.fs"): the backslashes become path separators here, at the edge,
 // so callers keep one spelling of each name. Any thread may call.
 #pragma once
+#include <cstdio>
 #include <filesystem>
 
 // The process's current working directory; empty if it cannot be determined.
@@ -21,3 +22,7 @@ std::filesystem::path installed_data_path(const char* relative_name);
 std::filesystem::path user_state_directory();
 // The same rule over given values of the two variables (null when unset).
 std::filesystem::path state_directory_from(const char* xdg_state_home, const char* home);
+
+// fopen for a path, whatever characters its names hold (the system's wide-character
+// file calls where narrow names are limited to one code page). Null on failure.
+std::FILE* file_open(const std::filesystem::path& path, const char* mode);

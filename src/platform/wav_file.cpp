@@ -2,6 +2,8 @@
 
 #include <cstring>  // memcpy
 
+#include "platform/files.h"
+
 namespace {
 
 constexpr uint32_t kHeaderBytes = 44;
@@ -56,7 +58,7 @@ bool update_sizes(WavWriter* w) {
 bool wav_open(WavWriter* w, const std::filesystem::path& path, const WaveFormat& format) {
   *w = WavWriter{};
   w->format = format;
-  w->file = std::fopen(path.c_str(), "wb");
+  w->file = file_open(path, "wb");
   if (w->file == nullptr) return false;
   w->streaming = std::fseek(w->file, 0, SEEK_CUR) != 0;
   unsigned char header[kHeaderBytes];

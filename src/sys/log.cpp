@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/files.h"  // file_open(): any characters in the folder's name
+
 namespace {
 FILE* g_log = nullptr;
 constexpr const char* kRule = "-------------------------\n";  // 25 hyphens
@@ -16,7 +18,7 @@ int log_open() { return log_open_in(""); }
 int log_open_in(const char* directory) {
   // An empty directory leaves the name relative: the working directory.
   const std::filesystem::path path = std::filesystem::path(directory != nullptr ? directory : "") / "debug.txt";
-  g_log = std::fopen(path.c_str(), "wt");
+  g_log = file_open(path, "wt");
   if (g_log == nullptr) return 0;
   std::fputs("debug file\n", g_log);
   std::fputs(kRule, g_log);

@@ -44,6 +44,7 @@ XmSong* load_or_report(const std::string& path) {
 
 int run(int argc, char** argv) {
   CLI::App app{"Loads an XM module with the demo's player and reports on it."};
+  app.allow_windows_style_options(false);  // "/work/a.xm" is a file name on every system
   app.require_subcommand(1);
   std::string file;
   double seconds = -1;

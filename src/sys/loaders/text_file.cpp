@@ -34,7 +34,7 @@ bool read_file_bytes(std::FILE* file, std::vector<unsigned char>* bytes) {
 // The file at `path` as text; null when it cannot be opened or read.
 char* read_text_at(const std::filesystem::path& path) {
   if (path.empty()) return nullptr;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = file_open(path, "rb");
   if (file == nullptr) return nullptr;
   std::vector<unsigned char> bytes;
   const bool read = read_file_bytes(file, &bytes);

@@ -1,0 +1,44 @@
+# Cross-building for Windows with Debian's mingw-w64 compilers.
+#
+#   cmake -S . -B build-win32 --toolchain cmake/mingw-w64.cmake \
+#         -DKELVARON_ASSET_DIR=<a host build>/res
+#
+# KELVARON_WINDOWS_ARCH picks the target: i686 (the 32-bit program, the default) or
+# x86_64 (the same sources for 64-bit Windows; wine runs it where the host cannot run
+# 32-bit code). The posix thread model gives std::thread; SSE2 arithmetic makes float
+# and double behave as on x86-64 (no x87 excess precision); the runtime libraries are
+# linked in, so the programs need nothing beyond the DLLs every Windows has.
+set(CMAKE_SYSTEM_NAME Windows)
+set(KELVARON_WINDOWS_ARCH i686 CACHE STRING "i686 or x86_64")
+set(CMAKE_SYSTEM_PROCESSOR ${KELVARON_WINDOWS_ARCH})
+set(triple ${KELVARON_WINDOWS_ARCH}-w64-mingw32)
+
+set(CMAKE_C_COMPILER ${triple}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
+set(CMAKE_RC_COMPILER ${triple}-windres)
+set(CMAKE_AR ${triple}-ar CACHE FILEPATH "")
+set(CMAKE_RANLIB ${triple}-ranlib CACHE FILEPATH "")
+
+set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(arch_flags "")
+if(KELVARON_WINDOWS_ARCH STREQUAL "i686")
+  set(arch_flags "-msse2 -mfpmath=sse")
+endif()
+set(CMAKE_C_FLAGS_INIT "${arch_flags}")
+set(CMAKE_CXX_FLAGS_INIT "${arch_flags}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Tests and tools run under wine when there is one.
+find_program(KELVARON_WINE NAMES wine)
+if(KELVARON_WINE)
+  if(KELVARON_WINDOWS_ARCH STREQUAL "x86_64" AND EXISTS /usr/lib/wine/wine64)
+    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+  else()
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${KELVARON_WINE})
+  endif()
+endif()

@@ -1,0 +1,13 @@
+// What the Windows backend's services share among themselves (internal).
+#pragma once
+
+#include <windows.h>
+
+#include "platform/events.h"
+
+// video: true when video_init was asked for no visible window (capture, tests).
+bool video_headless();
+
+// events: the demo window's procedure, and the queue it feeds poll_event from.
+LRESULT CALLBACK demo_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+void discard_window_events();

@@ -1,0 +1,69 @@
+// The message queue of the main thread. poll_event takes one message without waiting
+// and dispatches it; the demo window's procedure turns the messages the demo cares
+// about into events, which poll_event then hands out.
+#include "platform/events.h"
+
+#include <deque>
+
+#include "platform/vk.h"
+#include "platform/win32/backend.h"
+
+namespace {
+std::deque<PlatformEvent> g_pending;
+}  // namespace
+
+LRESULT CALLBACK demo_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      // No screen saver and no monitor power-down while the demo runs.
+      if (wparam == SC_SCREENSAVE || wparam == SC_MONITORPOWER) return 0;
+      break;
+    case WM_CLOSE:
+    case WM_DESTROY:
+      // Only a request: the window goes when the program tears it down.
+      g_pending.push_back({EventKind::kClose, 0, 0});
+      return 0;
+    case WM_KEYDOWN:
+      g_pending.push_back({EventKind::kKeyDown, static_cast<int>(wparam), 0});
+      if (wparam == vk::kEscape) return 0;
+      break;
+    case WM_CHAR:
+      g_pending.push_back({EventKind::kChar, 0, static_cast<int>(wparam & 0xFF)});
+      if ((wparam & 0xFF) == 27) return 0;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+void discard_window_events() { g_pending.clear(); }
+
+bool poll_event(PlatformEvent* event) {
+  *event = PlatformEvent{};
+  if (g_pending.empty()) {
+    MSG message;
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) == 0) return false;
+    if (message.message == WM_QUIT) {
+      event->kind = EventKind::kClose;
+      return true;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    if (g_pending.empty()) return true;  // a message, but none the demo reacts to
+  }
+  *event = g_pending.front();
+  g_pending.pop_front();
+  return true;
+}
+
+int16_t key_state_word(int vk) { return static_cast<int16_t>(GetAsyncKeyState(vk)); }
+
+void cursor_position(int* x, int* y) {
+  POINT p{0, 0};
+  GetCursorPos(&p);
+  *x = p.x;
+  *y = p.y;
+}
+
+void push_test_event(const PlatformEvent& event) { g_pending.push_back(event); }
