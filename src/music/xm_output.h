@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "music/xm_mixer.h"
+#include "music/xm_block_ring.h"  // XmBlockPosition
 #include "music/xm_song.h"
 
 enum class XmPacing {
