@@ -32,6 +32,8 @@ PipedProgram* g_encoder = nullptr;
 // open, each input has a reader thread with a long queue, and they are read side by side.
 std::vector<std::string> encoder_arguments(const CaptureSettings& s, int width, int height) {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  // One input per line: the frames, then the sound, then the output.
+  // clang-format off
   return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
           "-probesize", "32", "-analyzeduration", "0", "-thread_queue_size", "4096",
           "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size,
@@ -41,6 +43,7 @@ std::vector<std::string> encoder_arguments(const CaptureSettings& s, int width, 
           // x264 wants even sizes: a row or column of black makes them so.
           "-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
           "-c:a", "aac", s.video.string()};
+  // clang-format on
 }
 
 bool start_encoder(const CaptureSettings& s, int width, int height) {
