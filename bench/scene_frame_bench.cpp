@@ -98,10 +98,10 @@ int benchSize(const Size& size, int framebuffer, int frames) {
   SolarScene* scene = createSolarScene(SceneCredits{}, s);
   reachFinalState(*scene);
   const Result r = measure(*scene, frames);
-  std::printf("%4dx%-4d framebuffer %d: %7.2f ms/frame mean, %7.2f median (%5.1f fps), "
-              "operator new during %d frames: %ld\n",
-              size.width, size.height, framebuffer, r.meanMs, r.medianMs, 1000.0 / r.meanMs,
-              frames, r.allocations);
+  std::printf(
+      "%4dx%-4d framebuffer %d: %7.2f ms/frame mean, %7.2f median (%5.1f fps), "
+      "operator new during %d frames: %ld\n",
+      size.width, size.height, framebuffer, r.meanMs, r.medianMs, 1000.0 / r.meanMs, frames, r.allocations);
   gl_window_destroy(window);  // the scene's GL objects go with the context
   return r.allocations == 0 ? 0 : 3;
 }

@@ -36,8 +36,7 @@ Clock::time_point g_last;
 void onPassDone(ScenePass finished) {
   glFinish();
   const Clock::time_point now = Clock::now();
-  g_times->ms[static_cast<int>(finished)] +=
-      std::chrono::duration<double, std::milli>(now - g_last).count();
+  g_times->ms[static_cast<int>(finished)] += std::chrono::duration<double, std::milli>(now - g_last).count();
   g_last = now;
 }
 
@@ -76,8 +75,7 @@ const Row kRows[] = {
     {"sun bloom", {ScenePass::Bloom}},
     {"chain copies, glow overlays, sun passes 1-3",
      {ScenePass::ChainCopy, ScenePass::GlowOverlay, ScenePass::SunPasses}},
-    {"everything else (sky, bodies, clears, text)",
-     {ScenePass::Sky, ScenePass::Bodies, ScenePass::Credits}},
+    {"everything else (sky, bodies, clears, text)", {ScenePass::Sky, ScenePass::Bodies, ScenePass::Credits}},
 };
 
 double rowMs(const PassTimes& p, const Row& row, int frames) {
@@ -127,14 +125,14 @@ void measureSpan(SolarScene& scene, double seconds, int fps) {
     frame(scene, t, false, &whole, false);
     frame(scene, t, true, &bounded, false);
   }
-  std::printf("  a capture's frames, 0 to %.0f s at %d fps (%d frames): whole %.1f s, "
-              "bounded %.1f s, %.2fx\n",
-              seconds, fps, frames, whole.frameMs / 1000.0, bounded.frameMs / 1000.0,
-              whole.frameMs / bounded.frameMs);
+  std::printf(
+      "  a capture's frames, 0 to %.0f s at %d fps (%d frames): whole %.1f s, "
+      "bounded %.1f s, %.2fx\n",
+      seconds, fps, frames, whole.frameMs / 1000.0, bounded.frameMs / 1000.0,
+      whole.frameMs / bounded.frameMs);
 }
 
-int benchCombination(int width, int height, int framebuffer, int frames, double spanSeconds,
-                     int spanFps) {
+int benchCombination(int width, int height, int framebuffer, int frames, double spanSeconds, int spanFps) {
   GlWindowDesc desc;
   desc.width = width;
   desc.height = height;
@@ -153,8 +151,7 @@ int benchCombination(int width, int height, int framebuffer, int frames, double 
   setDirectorState(s);
   SolarScene* scene = createSolarScene(SceneCredits{}, s);
   if (scene == nullptr || scene->sun == nullptr) return 1;
-  std::printf("%dx%d framebuffer %d, %d frames of each kind per state\n", width, height,
-              framebuffer, frames);
+  std::printf("%dx%d framebuffer %d, %d frames of each kind per state\n", width, height, framebuffer, frames);
   if (spanSeconds > 0.0) {
     measureSpan(*scene, spanSeconds, spanFps);
     gl_window_destroy(window);

@@ -69,10 +69,10 @@ Figures measure() {
 }
 
 void print(const char* when, const Figures& f) {
-  std::printf("%-7s resident %7ld kB  textures %3d  buffers %3d  programs %3d  shaders %3d  "
-              "framebuffers %3d  renderbuffers %3d\n",
-              when, f.resident_kb, f.textures, f.buffers, f.programs, f.shaders, f.framebuffers,
-              f.renderbuffers);
+  std::printf(
+      "%-7s resident %7ld kB  textures %3d  buffers %3d  programs %3d  shaders %3d  "
+      "framebuffers %3d  renderbuffers %3d\n",
+      when, f.resident_kb, f.textures, f.buffers, f.programs, f.shaders, f.framebuffers, f.renderbuffers);
 }
 
 int run(const Options& o, DisplaySettings s) {

@@ -36,13 +36,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double nowMs() {
-  return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
-}
+double nowMs() { return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(); }
 
-const char* kSteps[] = {"exec to main", "video", "window and context", "GL entry points",
-                        "set-up: GL state", "set-up: content", "set-up: music",
-                        "first frame", "total"};
+const char* kSteps[] = {"exec to main",
+                        "video",
+                        "window and context",
+                        "GL entry points",
+                        "set-up: GL state",
+                        "set-up: content",
+                        "set-up: music",
+                        "first frame",
+                        "total"};
 constexpr int kStepCount = 9;
 
 struct Marks {
@@ -94,11 +98,10 @@ int runChild(double execMs, int width, int height, bool prefetch) {
 
 std::string g_childFlags;
 
-std::vector<double> runOnce(const std::string& self, const std::string& cacheDir, int width,
-                            int height) {
-  const std::string command = "MESA_SHADER_CACHE_DIR='" + cacheDir + "' '" + self +
-                              "' --child" + g_childFlags + " --size " + std::to_string(width) +
-                              "x" + std::to_string(height) + " --exec-ms ";
+std::vector<double> runOnce(const std::string& self, const std::string& cacheDir, int width, int height) {
+  const std::string command = "MESA_SHADER_CACHE_DIR='" + cacheDir + "' '" + self + "' --child" +
+                              g_childFlags + " --size " + std::to_string(width) + "x" +
+                              std::to_string(height) + " --exec-ms ";
   char exec[32];
   std::snprintf(exec, sizeof exec, "%.3f", nowMs());
   FILE* pipe = popen((command + exec).c_str(), "r");
@@ -190,9 +193,10 @@ int main(int argc, char** argv) {
   std::printf("%s, framebuffer 512\n", size.c_str());
   printRuns("shader cache warm", warmRuns);
   printRuns("shader cache cold", coldRuns);
-  std::printf("alone, in one process: sphere meshes (10, CPU) %.1f ms, image decoding "
-              "(%zu images, one thread) %.1f ms\n",
-              spheresMs, intro_images().size(), decodeMs);
+  std::printf(
+      "alone, in one process: sphere meshes (10, CPU) %.1f ms, image decoding "
+      "(%zu images, one thread) %.1f ms\n",
+      spheresMs, intro_images().size(), decodeMs);
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(scratch);
   return 0;

@@ -43,8 +43,7 @@ void mix_block(XmPlayer& p, float* block) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
-  xm_set_file_io(mem_stream_open, res_stream_close, res_stream_read, res_stream_seek,
-                 res_stream_tell);
+  xm_set_file_io(mem_stream_open, res_stream_close, res_stream_read, res_stream_seek, res_stream_tell);
   ResourceStream view{static_cast<int32_t>(size), 0, data};
   XmSong* song = xm_load(reinterpret_cast<intptr_t>(&view));
   if (song == nullptr) return 0;

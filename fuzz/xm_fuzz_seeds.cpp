@@ -31,8 +31,7 @@ void instruments(XmFile& f) {
 
 // One pattern of `rows` rows and 4 channels from unpacked cells (note, instrument,
 // volume, effect, parameter), then the instruments.
-std::vector<uint8_t> module(const std::vector<std::vector<uint8_t>>& cells, int rows,
-                            bool linear) {
+std::vector<uint8_t> module(const std::vector<std::vector<uint8_t>>& cells, int rows, bool linear) {
   XmFile f(4, {0, 0}, 1, 3);
   if (!linear) f.bytes[74] = 0;
   std::vector<uint8_t> packed;
@@ -85,8 +84,10 @@ int main(int argc, char** argv) {
   auto put16 = [&](size_t at, uint16_t v) { env.bytes[at] = v & 0xFF, env.bytes[at + 1] = v >> 8; };
   size_t points = body + 4 + 96;
   for (int i = 0; i < 4; ++i) {
-    put16(points + 4 * i, static_cast<uint16_t>(i * 4)), put16(points + 4 * i + 2, static_cast<uint16_t>(64 - i * 16));
-    put16(points + 48 + 4 * i, static_cast<uint16_t>(i * 3)), put16(points + 48 + 4 * i + 2, static_cast<uint16_t>(i * 20));
+    put16(points + 4 * i, static_cast<uint16_t>(i * 4)),
+        put16(points + 4 * i + 2, static_cast<uint16_t>(64 - i * 16));
+    put16(points + 48 + 4 * i, static_cast<uint16_t>(i * 3)),
+        put16(points + 48 + 4 * i + 2, static_cast<uint16_t>(i * 20));
   }
   size_t params = points + 96;
   const uint8_t counts[] = {4, 4, 1, 1, 3, 2, 0, 3, 7, 7, 1, 8, 4, 9, 0x20, 0};

@@ -19,8 +19,7 @@ constexpr int kDemoModule = 142;
 constexpr double kBlockMicroseconds = 1e6 * kXmBlockFrames / kXmOutputRate;
 
 XmSong* demo_song() {
-  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
-                 res_stream_tell);
+  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek, res_stream_tell);
   return xm_load(kDemoModule);
 }
 
@@ -48,8 +47,8 @@ void BM_FillBlock(benchmark::State& state) {
     xm_fill_block(ring.get());
     benchmark::DoNotOptimize(ring->pcm[0]);
   }
-  state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["blocks/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["voices_now"] = active_voices(ring->player);
   xm_free(song);
 }

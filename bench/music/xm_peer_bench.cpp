@@ -52,7 +52,8 @@ struct Peer {
 };
 
 Peer ours(XmSong* song, XmBlockRing* ring) {
-  return {"kelvaron", [song, ring](int64_t frames) {
+  return {"kelvaron",
+          [song, ring](int64_t frames) {
             xm_ring_start(ring, song);
             long long sum = 0;
             for (int64_t done = 0; done < frames; done += kXmBlockFrames) {
@@ -61,11 +62,13 @@ Peer ours(XmSong* song, XmBlockRing* ring) {
               sum += ring->pcm[2 * block * kXmBlockFrames];
             }
             return sum;
-          }, {}};
+          },
+          {}};
 }
 
 Peer libxmp(xmp_context ctx) {
-  return {"libxmp", [ctx](int64_t frames) {
+  return {"libxmp",
+          [ctx](int64_t frames) {
             int16_t pcm[2 * kXmBlockFrames];
             xmp_start_player(ctx, kXmOutputRate, 0);
             xmp_set_player(ctx, XMP_PLAYER_INTERP, XMP_INTERP_LINEAR);
@@ -76,11 +79,13 @@ Peer libxmp(xmp_context ctx) {
             }
             xmp_end_player(ctx);
             return sum;
-          }, {}};
+          },
+          {}};
 }
 
 Peer libopenmpt(openmpt::module* mod) {
-  return {"libopenmpt", [mod](int64_t frames) {
+  return {"libopenmpt",
+          [mod](int64_t frames) {
             int16_t pcm[2 * kXmBlockFrames];
             mod->set_position_order_row(0, 0);
             long long sum = 0;
@@ -89,7 +94,8 @@ Peer libopenmpt(openmpt::module* mod) {
               sum += pcm[0];
             }
             return sum;
-          }, {}};
+          },
+          {}};
 }
 
 double median(std::vector<double> v) {
@@ -134,8 +140,8 @@ bool bench_module(const std::string& path, double seconds, int runs) {
     }
   }
   const char* base = std::strrchr(path.c_str(), '/');
-  std::printf("%s: %.0f s of sound, %d interleaved runs (checksum %lld)\n",
-              base ? base + 1 : path.c_str(), seconds, runs, checksum);
+  std::printf("%s: %.0f s of sound, %d interleaved runs (checksum %lld)\n", base ? base + 1 : path.c_str(),
+              seconds, runs, checksum);
   double rate[3];
   for (size_t k = 0; k < std::size(peers); ++k) {
     const double t = median(peers[k].seconds);
@@ -173,8 +179,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: xm_peer_bench [--seconds S] [--runs N] [MODULE.xm ...]\n");
     return 2;
   }
-  xm_set_file_io(file_stream_open, file_stream_close, file_stream_read, file_stream_seek,
-                 file_stream_tell);
+  xm_set_file_io(file_stream_open, file_stream_close, file_stream_read, file_stream_seek, file_stream_tell);
   bool ok = true;
   for (const std::string& m : modules) ok = bench_module(m, seconds, runs) && ok;
   return ok ? 0 : 1;

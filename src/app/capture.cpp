@@ -54,8 +54,9 @@ bool start_encoder(const CaptureSettings& s, int width, int height) {
   g_encoder = piped_program_start(encoder_arguments(s, width, height), s.fps + 1, &error, &missing);
   if (g_encoder != nullptr) return true;
   if (missing) {
-    std::fprintf(stderr, "kelvaron: --video needs ffmpeg, which is not installed; install it "
-                         "(on Debian: apt-get install ffmpeg) or use --capture DIR for PNG and WAV files\n");
+    std::fprintf(stderr,
+                 "kelvaron: --video needs ffmpeg, which is not installed; install it "
+                 "(on Debian: apt-get install ffmpeg) or use --capture DIR for PNG and WAV files\n");
   } else {
     std::fprintf(stderr, "kelvaron: cannot start ffmpeg: %s\n", error.c_str());
   }
@@ -64,7 +65,8 @@ bool start_encoder(const CaptureSettings& s, int width, int height) {
 
 uint32_t ms_of(double seconds) { return static_cast<uint32_t>(std::llround(seconds * 1000.0)); }
 
-bool write_frame(const CaptureSettings& s, int frame, int width, int height, std::vector<unsigned char>* pixels) {
+bool write_frame(const CaptureSettings& s, int frame, int width, int height,
+                 std::vector<unsigned char>* pixels) {
   pixels->resize(static_cast<size_t>(width) * height * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels->data());
@@ -108,7 +110,8 @@ bool prepare_capture(const CaptureSettings& s, int width, int height) {
     std::error_code error;
     std::filesystem::create_directories(s.directory, error);
     if (error) {
-      std::fprintf(stderr, "kelvaron: cannot make %s: %s\n", s.directory.string().c_str(), error.message().c_str());
+      std::fprintf(stderr, "kelvaron: cannot make %s: %s\n", s.directory.string().c_str(),
+                   error.message().c_str());
       return false;
     }
   }

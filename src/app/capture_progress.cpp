@@ -27,8 +27,8 @@ void progress_format(char* text, int size, int done, int total, double seconds_s
     return;
   }
   const long left = static_cast<long>((total - done) / fps + 0.5);
-  std::snprintf(text, static_cast<size_t>(size), "frame %d/%d  %.1f fps  %ld:%02ld left", done,
-                total, fps, left / 60, left % 60);
+  std::snprintf(text, static_cast<size_t>(size), "frame %d/%d  %.1f fps  %ld:%02ld left", done, total, fps,
+                left / 60, left % 60);
 }
 
 void progress_start(CaptureProgress* p, int total, std::FILE* out, bool terminal) {

@@ -60,7 +60,8 @@ bool open_log(const Options& options) {
   if (log_open_in(dir.string().c_str()) != 0) return true;
   const int reason = errno;
   if (!dir.empty()) {
-    std::fprintf(stderr, "kelvaron: cannot create debug.txt in %s: %s\n", dir.string().c_str(), std::strerror(reason));
+    std::fprintf(stderr, "kelvaron: cannot create debug.txt in %s: %s\n", dir.string().c_str(),
+                 std::strerror(reason));
     return false;
   }
   std::fprintf(stderr, "kelvaron: cannot create debug.txt in %s: %s (--log-dir DIR puts it elsewhere)\n",

@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
   std::vector<char*> arg_pointers;
   for (std::string& a : args) arg_pointers.push_back(a.data());
   Options options;
-  const ParseResult parsed = parse_options(static_cast<int>(arg_pointers.size()), arg_pointers.data(), &options);
+  const ParseResult parsed =
+      parse_options(static_cast<int>(arg_pointers.size()), arg_pointers.data(), &options);
   if (parsed.kind == ParseResult::kExit) {
     std::fputs(parsed.output.c_str(), parsed.exit_code == 0 ? stdout : stderr);
     return parsed.exit_code;

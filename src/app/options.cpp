@@ -35,7 +35,8 @@ void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
   app.add_flag("--headless", o->headless, "render without a display (off-screen)");
   app.add_option("--seconds", o->seconds, "end after this many seconds of demo time")
       ->check(CLI::PositiveNumber);
-  auto* capture = app.add_option("--capture", o->capture, "render frames (PNG) and sound (WAV) into DIR, headless");
+  auto* capture =
+      app.add_option("--capture", o->capture, "render frames (PNG) and sound (WAV) into DIR, headless");
   app.add_option("--video", o->video, "render into a video FILE through ffmpeg, headless")->excludes(capture);
   app.add_option("--from", o->from, "capture from this many seconds of demo time on")
       ->check(CLI::NonNegativeNumber);
@@ -66,9 +67,12 @@ ParseResult parse_options(int argc, char** argv, Options* o) {
   }
   if (flags.wide || flags.narrow) o->widescreen = flags.wide;
   const bool capturing = o->capture || o->video;
-  if (capturing && !o->seconds) return {ParseResult::kExit, 2, "kelvaron: --capture and --video need --seconds (see --help)\n"};
-  if (o->from > 0 && !capturing) return {ParseResult::kExit, 2, "kelvaron: --from needs --capture or --video (see --help)\n"};
-  if (capturing && o->from > *o->seconds) return {ParseResult::kExit, 2, "kelvaron: --from lies after --seconds (see --help)\n"};
+  if (capturing && !o->seconds)
+    return {ParseResult::kExit, 2, "kelvaron: --capture and --video need --seconds (see --help)\n"};
+  if (o->from > 0 && !capturing)
+    return {ParseResult::kExit, 2, "kelvaron: --from needs --capture or --video (see --help)\n"};
+  if (capturing && o->from > *o->seconds)
+    return {ParseResult::kExit, 2, "kelvaron: --from lies after --seconds (see --help)\n"};
   if (capturing) o->headless = true;  // frames are read back, nobody watches
   if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o->width.emplace(), &o->height.emplace());
   const bool display_option = !size.empty() || o->fullscreen || o->widescreen.has_value() ||

@@ -11,8 +11,8 @@ struct Options {
   std::optional<bool> widescreen;
   std::optional<std::string> framebuffer;  // "screen", "256", "512", "1024"
   bool no_postfx = false;
-  bool headless = false;    // render without a display (off-screen driver)
-  std::optional<double> seconds;  // end after this much demo time
+  bool headless = false;               // render without a display (off-screen driver)
+  std::optional<double> seconds;       // end after this much demo time
   std::optional<std::string> capture;  // render frames and sound into this folder
   std::optional<std::string> video;    // or pipe them into ffmpeg, making this file
   int fps = 30;                        // capture frame rate

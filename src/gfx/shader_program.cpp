@@ -31,8 +31,8 @@ void report_if_failed(GLuint object, GLenum status, const char* report) {
 
 }  // namespace
 
-void build_shader_program(GLuint* program, const char* vertex_source,
-                          const char* fragment_source, const char* display_name) {
+void build_shader_program(GLuint* program, const char* vertex_source, const char* fragment_source,
+                          const char* display_name) {
   log_printf("INIT SHADER: %s\n", display_name != nullptr ? display_name : "");
   *program = glCreateProgram();
   GLuint vertex = 0;

@@ -9,5 +9,5 @@
 // fragment compile or link is logged with the driver's info log (at most 1023
 // characters) and shown in an error box (stderr when the run is not interactive).
 // Nothing is rolled back on failure.
-void build_shader_program(GLuint* program, const char* vertex_source,
-                          const char* fragment_source, const char* display_name);
+void build_shader_program(GLuint* program, const char* vertex_source, const char* fragment_source,
+                          const char* display_name);

@@ -37,15 +37,9 @@ void free_buffer(Buffer* buffer) {
 
 }  // namespace
 
-Vec3Buffer create_vec3_buffer(uint32_t capacity) {
-  return create_buffer<Vec3Buffer, Vec3>(capacity);
-}
-Vec2Buffer create_vec2_buffer(uint32_t capacity) {
-  return create_buffer<Vec2Buffer, Vec2>(capacity);
-}
-IndexBuffer create_index_buffer(uint32_t capacity) {
-  return create_buffer<IndexBuffer, int32_t>(capacity);
-}
+Vec3Buffer create_vec3_buffer(uint32_t capacity) { return create_buffer<Vec3Buffer, Vec3>(capacity); }
+Vec2Buffer create_vec2_buffer(uint32_t capacity) { return create_buffer<Vec2Buffer, Vec2>(capacity); }
+IndexBuffer create_index_buffer(uint32_t capacity) { return create_buffer<IndexBuffer, int32_t>(capacity); }
 
 int append_vec3(Vec3Buffer* buffer, const Vec3& v) { return append_to(buffer, v); }
 int append_vec2(Vec2Buffer* buffer, const Vec2& uv) { return append_to(buffer, uv); }

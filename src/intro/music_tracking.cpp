@@ -1,7 +1,6 @@
 #include "intro/music_tracking.h"
 
-const XmNote* music_tracking_update(MusicTracking* m, const XmSong* song, int32_t order,
-                                    int32_t row) {
+const XmNote* music_tracking_update(MusicTracking* m, const XmSong* song, int32_t order, int32_t row) {
   if (song == nullptr) return nullptr;
   m->previous_row = m->row;
   m->row = row;

@@ -19,5 +19,4 @@ struct MusicTracking {
 // record's, and null otherwise. Only the row number counts: the first row of another
 // pattern with the same number as the last row seen is not new. Without a song (it did
 // not load) nothing is tracked and nothing is ever new.
-const XmNote* music_tracking_update(MusicTracking* m, const XmSong* song, int32_t order,
-                                    int32_t row);
+const XmNote* music_tracking_update(MusicTracking* m, const XmSong* song, int32_t order, int32_t row);

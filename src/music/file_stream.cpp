@@ -44,18 +44,13 @@ int32_t file_stream_read(void* destination, int32_t count, XmStream stream) {
 
 int32_t file_stream_seek(XmStream stream, int32_t offset, int32_t origin) {
   FileStream* s = as_file(stream);
-  int64_t base = origin == kXmSeekCur   ? std::ftell(s->file)
-                 : origin == kXmSeekEnd ? s->size
-                                        : 0;
+  int64_t base = origin == kXmSeekCur ? std::ftell(s->file) : origin == kXmSeekEnd ? s->size : 0;
   int64_t position = std::clamp<int64_t>(base + offset, 0, s->size);
   return std::fseek(s->file, static_cast<long>(position), SEEK_SET) == 0 ? 0 : -1;
 }
 
-int32_t file_stream_tell(XmStream stream) {
-  return static_cast<int32_t>(std::ftell(as_file(stream)->file));
-}
+int32_t file_stream_tell(XmStream stream) { return static_cast<int32_t>(std::ftell(as_file(stream)->file)); }
 
 void xm_use_file_io() {
-  xm_set_file_io(file_stream_open, file_stream_close, file_stream_read, file_stream_seek,
-                 file_stream_tell);
+  xm_set_file_io(file_stream_open, file_stream_close, file_stream_read, file_stream_seek, file_stream_tell);
 }

@@ -1,7 +1,7 @@
 // Module streams over embedded resources, read in place.
 #include <algorithm>  // std::clamp
 #include <cstdint>
-#include <cstring>    // memcpy
+#include <cstring>  // memcpy
 
 #include "music/xm_file_io.h"
 #include "platform/resources.h"

@@ -41,8 +41,7 @@ void trigger(XmPlayer& p, XmChannel& ch, const XmSample* sample) {
     return;
   }
   // Unsigned: a start offset at or past the loop end starts from the beginning.
-  if (static_cast<uint32_t>(v.start_offset) >= sample->loop_start + sample->loop_length)
-    v.start_offset = 0;
+  if (static_cast<uint32_t>(v.start_offset) >= sample->loop_start + sample->loop_length) v.start_offset = 0;
   v.position = v.start_offset;
   v.fraction = 0;
   v.direction = kXmForward;
@@ -94,8 +93,8 @@ int32_t frequency(const XmSong& song, int32_t period, int32_t offset) {
 
 void set_frequency(XmVoice& v, int32_t f) {
   v.increment = f / kXmOutputRate;
-  v.increment_fraction = static_cast<uint32_t>(
-      (static_cast<uint64_t>(f % kXmOutputRate) << 32) / kXmOutputRate);
+  v.increment_fraction =
+      static_cast<uint32_t>((static_cast<uint64_t>(f % kXmOutputRate) << 32) / kXmOutputRate);
 }
 
 // Amiga period of note k without finetune.
@@ -122,8 +121,7 @@ void xm_instrument_reset(XmChannel* ch, const XmSample* sample) {
   ch->update |= kXmUpdateVolume | kXmUpdatePanning;
 }
 
-void xm_envelope_step(XmChannel* ch, XmEnvelopeState* env, const XmEnvelope& shape,
-                      uint8_t update_bit) {
+void xm_envelope_step(XmChannel* ch, XmEnvelopeState* env, const XmEnvelope& shape, uint8_t update_bit) {
   int n = shape.count;
   if (env->point < n) {
     if (env->tick == shape.points[env->point].x) {
@@ -132,8 +130,7 @@ void xm_envelope_step(XmChannel* ch, XmEnvelopeState* env, const XmEnvelope& sha
         env->tick = shape.points[env->point].x;
       }
       const XmEnvelopePoint& a = shape.points[env->point];
-      bool at_sustain = (shape.type & kXmEnvelopeSustain) && env->point == shape.sustain &&
-                        !ch->key_released;
+      bool at_sustain = (shape.type & kXmEnvelopeSustain) && env->point == shape.sustain && !ch->key_released;
       if (env->point == n - 1 || at_sustain) {
         // The last point ends the envelope; the sustain point holds it (tick stays).
         env->output = a.y;

@@ -29,9 +29,7 @@ void portamento_down_row(XmCellContext& c) { remember(c.ch->memory.portamento_do
 void volume_slide_row(XmCellContext& c) { remember(c.ch->memory.volume_slide, param(c)); }
 void key_off(XmCellContext& c) { c.ch->key_released = 1; }
 
-void global_volume_slide_row(XmCellContext& c) {
-  remember(c.player->state.global_volume_slide, param(c));
-}
+void global_volume_slide_row(XmCellContext& c) { remember(c.player->state.global_volume_slide, param(c)); }
 
 void tone_portamento_row(XmCellContext& c) {
   if (param(c) != 0) c.ch->portamento_speed = param(c);

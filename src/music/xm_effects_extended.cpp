@@ -4,8 +4,7 @@
 
 namespace {
 
-constexpr uint8_t kAllUpdates =
-    kXmUpdateFrequency | kXmUpdateVolume | kXmUpdatePanning | kXmUpdateTrigger;
+constexpr uint8_t kAllUpdates = kXmUpdateFrequency | kXmUpdateVolume | kXmUpdatePanning | kXmUpdateTrigger;
 
 int lo(const XmCellContext& c) { return xm_lo(c.cell->parameter); }
 
@@ -38,9 +37,7 @@ void coarse_panning(XmCellContext& c) {
   c.ch->update |= kXmUpdatePanning;
 }
 
-void pattern_delay(XmCellContext& c) {
-  c.player->state.pattern_delay = lo(c) * c.player->state.speed;
-}
+void pattern_delay(XmCellContext& c) { c.player->state.pattern_delay = lo(c) * c.player->state.speed; }
 
 void pattern_loop(XmCellContext& c) {
   XmChannel& ch = *c.ch;

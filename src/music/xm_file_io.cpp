@@ -4,8 +4,7 @@ namespace {
 ModuleFileIo g_io{};
 }  // namespace
 
-void xm_set_file_io(XmOpenFn open, XmCloseFn close, XmReadFn read, XmSeekFn seek,
-                    XmTellFn tell) {
+void xm_set_file_io(XmOpenFn open, XmCloseFn close, XmReadFn read, XmSeekFn seek, XmTellFn tell) {
   if (!open || !close || !read || !seek || !tell) {
     g_io = ModuleFileIo{};
     return;

@@ -27,8 +27,7 @@ struct ModuleFileIo {
 };
 
 // Installs the five operations; if any is missing, all five are cleared.
-void xm_set_file_io(XmOpenFn open, XmCloseFn close, XmReadFn read, XmSeekFn seek,
-                    XmTellFn tell);
+void xm_set_file_io(XmOpenFn open, XmCloseFn close, XmReadFn read, XmSeekFn seek, XmTellFn tell);
 const ModuleFileIo& xm_file_io();
 
 // A read-only view of an embedded resource; the bytes are not copied.

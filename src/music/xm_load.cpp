@@ -43,8 +43,7 @@ bool check_header(const XmSong& song, const HeaderFields& fields, std::string& r
     return false;
   }
   if (song.instrument_count < 0 || song.instrument_count > kXmMaxInstruments) {
-    reason = "unsupported instrument count " + std::to_string(song.instrument_count) +
-             " (0 to 128)";
+    reason = "unsupported instrument count " + std::to_string(song.instrument_count) + " (0 to 128)";
     return false;
   }
   if (fields.file_patterns > kXmOrderTableSize) {
@@ -80,8 +79,7 @@ bool read_header(XmReader& in, XmSong& song, HeaderFields& fields, std::string& 
   if (!check_header(song, fields, reason)) return false;
   // The order table holds 256 entries; a restart outside the song would leave it.
   song.song_length = std::min<int16_t>(song.song_length, kXmOrderTableSize);
-  if (song.restart_position < 0 || song.restart_position >= song.song_length)
-    song.restart_position = 0;
+  if (song.restart_position < 0 || song.restart_position >= song.song_length) song.restart_position = 0;
   return true;
 }
 
@@ -100,8 +98,7 @@ bool read_body(XmReader& in, XmSong& song, const HeaderFields& fields, std::stri
   if (!xm_load_patterns(in, song, fields.file_patterns, reason)) return false;
   song.instruments.resize(static_cast<size_t>(song.instrument_count));
   for (int i = 0; i < song.instrument_count; ++i) {
-    if (!xm_load_instrument(in, song.instruments[static_cast<size_t>(i)], i, reason))
-      return false;
+    if (!xm_load_instrument(in, song.instruments[static_cast<size_t>(i)], i, reason)) return false;
   }
   return true;
 }
@@ -155,8 +152,7 @@ void xm_free(XmSong* song) {
 }
 
 XmSong* xm_play_resource(int resource_id) {
-  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
-                 res_stream_tell);
+  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek, res_stream_tell);
   XmSong* song = xm_load(resource_id);
   xm_play(song);  // does nothing for none
   return song;

@@ -158,8 +158,7 @@ bool xm_load_instrument(XmReader& in, XmInstrument& ins, int index, std::string&
   // An instrument the file lost before its sample count stays empty.
   if (in.short_read()) return true;
   if (count > kXmMaxSamplesPerInstrument) {
-    reason = instrument_name(index) + " has " + std::to_string(count) +
-             " samples (at most 16)";
+    reason = instrument_name(index) + " has " + std::to_string(count) + " samples (at most 16)";
     return false;
   }
   ins.sample_count = count;

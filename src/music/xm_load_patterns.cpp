@@ -38,16 +38,14 @@ void empty_pattern(XmPattern& p, int rows, int channels) {
 
 enum class PatternRead { Ok, FileEnded, Refused };
 
-PatternRead read_pattern(XmReader& in, XmPattern& p, int channels, int index,
-                         std::string& reason) {
+PatternRead read_pattern(XmReader& in, XmPattern& p, int channels, int index, std::string& reason) {
   in.clear_short_read();
   in.skip(5);  // header length (always taken as 9) and packing type
   int rows = in.u16();
   int packed_size = in.u16();
   if (in.short_read()) return PatternRead::FileEnded;
   if (rows > kXmMaxRows) {
-    reason = "pattern " + std::to_string(index) + " has " + std::to_string(rows) +
-             " rows (at most 256)";
+    reason = "pattern " + std::to_string(index) + " has " + std::to_string(rows) + " rows (at most 256)";
     return PatternRead::Refused;
   }
   // A pattern without rows cannot be played; it stands as an empty one of the default
@@ -70,8 +68,7 @@ PatternRead read_pattern(XmReader& in, XmPattern& p, int channels, int index,
 bool xm_load_patterns(XmReader& in, XmSong& song, int file_patterns, std::string& reason) {
   int read = 0;
   for (; read < file_patterns; ++read) {
-    PatternRead r = read_pattern(in, song.patterns[static_cast<size_t>(read)], song.channels,
-                                 read, reason);
+    PatternRead r = read_pattern(in, song.patterns[static_cast<size_t>(read)], song.channels, read, reason);
     if (r == PatternRead::Refused) return false;
     if (r == PatternRead::FileEnded) break;
   }

@@ -8,9 +8,7 @@
 
 inline constexpr int64_t kXmFixedOne = int64_t{1} << 32;
 
-inline int64_t xm_voice_position(const XmVoice& v) {
-  return int64_t{v.position} * kXmFixedOne + v.fraction;
-}
+inline int64_t xm_voice_position(const XmVoice& v) { return int64_t{v.position} * kXmFixedOne + v.fraction; }
 
 inline void xm_set_voice_position(XmVoice& v, int64_t p) {
   v.position = static_cast<int32_t>(p >> 32);

@@ -80,8 +80,7 @@ void xm_tremor(XmChannel* ch) {
 
 void xm_tone_portamento(XmChannel* ch) {
   int speed = ch->portamento_speed * 4;
-  if (ch->period < ch->portamento_target)
-    ch->period = std::min(ch->period + speed, ch->portamento_target);
+  if (ch->period < ch->portamento_target) ch->period = std::min(ch->period + speed, ch->portamento_target);
   else if (ch->period > ch->portamento_target)
     ch->period = std::max(ch->period - speed, ch->portamento_target);
   ch->update |= kXmUpdateFrequency;

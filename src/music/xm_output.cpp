@@ -153,8 +153,7 @@ int32_t xm_get_order(const XmSong* song) { return xm_get_position(song).order; }
 
 int32_t xm_get_row(const XmSong* song) { return xm_get_position(song).row; }
 
-int32_t xm_get_heard_positions(const XmSong* song, uint64_t* next, XmBlockPosition* out,
-                               int32_t max) {
+int32_t xm_get_heard_positions(const XmSong* song, uint64_t* next, XmBlockPosition* out, int32_t max) {
   if (max <= 0) return 0;
   if (!xm_is_playing(song)) {
     out[0] = {0, 0};

@@ -53,8 +53,7 @@ inline constexpr int32_t kXmHeardBlocksKept = 512;
 // 0 when nothing new was heard. A `*next` beyond the block being heard (playback
 // restarted) starts again from block 0. When the song is not playing: one record
 // {0, 0} and `*next` unchanged, as the single-position queries answer.
-int32_t xm_get_heard_positions(const XmSong* song, uint64_t* next, XmBlockPosition* out,
-                               int32_t max);
+int32_t xm_get_heard_positions(const XmSong* song, uint64_t* next, XmBlockPosition* out, int32_t max);
 
 // True while `song` is the one playing.
 bool xm_is_playing(const XmSong* song);

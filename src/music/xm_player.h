@@ -22,18 +22,18 @@ inline constexpr uint8_t kXmUpdateRestart = 1 << 5;
 
 // A voice as the mixer sees it: which sample, where, how fast and how loud.
 struct XmVoice {
-  int32_t index;       // 0..63; voices i and i + 32 belong to channel i
-  int32_t volume;      // combined volume, 0..127 for in-range input
-  int32_t panning;     // final panning, 0..255
-  int32_t start_offset;  // frames; where the next trigger starts the sample
+  int32_t index;           // 0..63; voices i and i + 32 belong to channel i
+  int32_t volume;          // combined volume, 0..127 for in-range input
+  int32_t panning;         // final panning, 0..255
+  int32_t start_offset;    // frames; where the next trigger starts the sample
   const XmSample* sample;  // none = idle, not mixed
-  int32_t left_target;   // gains the mixer ramps to, 0..255
+  int32_t left_target;     // gains the mixer ramps to, 0..255
   int32_t right_target;
-  int32_t position;      // frames
-  uint32_t fraction;     // 2^-32 frame units
+  int32_t position;   // frames
+  uint32_t fraction;  // 2^-32 frame units
   uint32_t increment_fraction;
-  int32_t increment;     // frames per output frame, integer part
-  int32_t direction;     // 1 forward, 2 backward (ping-pong)
+  int32_t increment;  // frames per output frame, integer part
+  int32_t direction;  // 1 forward, 2 backward (ping-pong)
   // Ramp state, owned by the mixer.
   int32_t ramp_left_target;
   int32_t ramp_right_target;
@@ -84,12 +84,12 @@ struct XmChannel {
   int32_t period_offset;  // arpeggio, vibrato and automatic vibrato, reset every tick
   XmEnvelopeState volume_envelope;
   XmEnvelopeState panning_envelope;
-  int32_t fadeout_volume;  // 65536 = full
+  int32_t fadeout_volume;         // 65536 = full
   int32_t auto_vibrato_position;  // 0..255
   int32_t auto_vibrato_sweep;
   uint8_t key_released;
-  uint8_t instrument;  // 0-based
-  uint8_t real_note;   // cell note + relative note - 1
+  uint8_t instrument;   // 0-based
+  uint8_t real_note;    // cell note + relative note - 1
   int32_t note_period;  // period of the last note given
   uint8_t previous_effect;
   XmEffectMemory memory;
@@ -113,16 +113,16 @@ struct XmChannel {
 struct XmPlayState {
   int32_t samples_left;  // in the current tick, kept for the block filler
   int32_t samples_per_tick;
-  int32_t global_volume;  // 0..64
+  int32_t global_volume;        // 0..64
   uint8_t global_volume_slide;  // memory of H
-  int32_t tick;   // ticks elapsed in the current row
-  int32_t speed;  // ticks per row without pattern delay
+  int32_t tick;                 // ticks elapsed in the current row
+  int32_t speed;                // ticks per row without pattern delay
   int32_t row;
-  int32_t order;  // order position
+  int32_t order;          // order position
   int32_t pattern_delay;  // extra ticks of the current row
-  int32_t next_row;    // -1 = none
-  int32_t next_order;  // -1 = none
-  bool jumped;  // a B effect came earlier in the row being processed
+  int32_t next_row;       // -1 = none
+  int32_t next_order;     // -1 = none
+  bool jumped;            // a B effect came earlier in the row being processed
 };
 
 struct XmPlayer {
@@ -156,7 +156,6 @@ void xm_process_row(XmPlayer* player);
 void xm_process_tick(XmPlayer* player);
 void xm_apply_channel(XmPlayer* player, XmChannel* ch, const XmSample* sample);
 void xm_instrument_reset(XmChannel* ch, const XmSample* sample);
-void xm_envelope_step(XmChannel* ch, XmEnvelopeState* env, const XmEnvelope& shape,
-                      uint8_t update_bit);
+void xm_envelope_step(XmChannel* ch, XmEnvelopeState* env, const XmEnvelope& shape, uint8_t update_bit);
 int32_t xm_amiga_period(int32_t note, int32_t finetune);
 int32_t xm_note_period(const XmSong& song, int32_t real_note, int32_t finetune);

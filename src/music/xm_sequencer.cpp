@@ -97,7 +97,7 @@ void process_row_channel(XmPlayer& p, int index, const XmNote& cell) {
 void process_tick_channel(XmPlayer& p, int index, const XmNote& cell) {
   XmChannel& ch = p.channels[index];
   Resolved r = resolve(*p.song, ch);
-  XmCellContext c{&p, &ch, &cell, checked_note(cell.note), r.instrument, r.sample,
+  XmCellContext c{&p,        &ch,       &cell,     checked_note(cell.note), r.instrument, r.sample,
                   ch.volume, ch.period, ch.panning};
   ch.volume_offset = 0;
   ch.period_offset = 0;
@@ -110,9 +110,7 @@ void process_tick_channel(XmPlayer& p, int index, const XmNote& cell) {
   xm_apply_channel(&p, &ch, r.sample);
 }
 
-int current_rows(const XmPlayer& p) {
-  return p.song->patterns[p.song->orders[p.state.order]].rows;
-}
+int current_rows(const XmPlayer& p) { return p.song->patterns[p.song->orders[p.state.order]].rows; }
 
 // Where the row after this one comes from when no effect said otherwise: the next row,
 // or row 0 of the next order entry (the restart position after the last).

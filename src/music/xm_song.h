@@ -86,7 +86,7 @@ struct XmInstrument {
   uint8_t vibrato_sweep = 0;
   uint8_t vibrato_depth = 0;
   uint8_t vibrato_rate = 0;
-  uint16_t fadeout = 0;  // twice the file's value
+  uint16_t fadeout = 0;                // twice the file's value
   std::vector<XmSample> sample_store;  // owns samples[0..sample_count-1]
 };
 
@@ -104,8 +104,8 @@ struct XmSong {
   int16_t default_tempo = 0;
   int16_t default_bpm = 0;
   uint8_t orders[kXmOrderTableSize] = {};
-  int32_t pattern_count = 0;  // pattern slots
-  int32_t global_volume = 64; // loaded value, copied into the playback state
+  int32_t pattern_count = 0;   // pattern slots
+  int32_t global_volume = 64;  // loaded value, copied into the playback state
 };
 
 // The shared records that stand in for a missing sample or instrument: all zero, no data.

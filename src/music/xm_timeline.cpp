@@ -5,7 +5,7 @@
 #include "music/xm_player.h"
 
 int64_t xm_row_timeline(XmSong* song, int64_t max_frames,
-                     const std::function<void(const XmRowStart&)>& visit) {
+                        const std::function<void(const XmRowStart&)>& visit) {
   auto player = std::make_unique<XmPlayer>();
   xm_player_start(player.get(), song);
   const XmPlayState& s = player->state;

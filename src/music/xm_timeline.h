@@ -22,4 +22,4 @@ inline constexpr int64_t kXmPassLimitSeconds = 3600;
 // E5 finetune writes happen as in playback. Returns the frame at which it stopped: for
 // one pass, the pass's length in frames.
 int64_t xm_row_timeline(XmSong* song, int64_t max_frames,
-                     const std::function<void(const XmRowStart&)>& visit);
+                        const std::function<void(const XmRowStart&)>& visit);

@@ -16,8 +16,14 @@ bool every_tick_action(XmChannel& ch, uint8_t v) {
   switch (v >> 4) {
     case 0x6: xm_slide_volume_down(ch, lo); return true;
     case 0x7: xm_slide_volume_up(ch, lo); return true;
-    case 0xD: ch.panning -= lo; ch.update |= kXmUpdatePanning; return true;
-    case 0xE: ch.panning += lo; ch.update |= kXmUpdatePanning; return true;
+    case 0xD:
+      ch.panning -= lo;
+      ch.update |= kXmUpdatePanning;
+      return true;
+    case 0xE:
+      ch.panning += lo;
+      ch.update |= kXmUpdatePanning;
+      return true;
     default: return false;
   }
 }
@@ -28,7 +34,10 @@ void xm_volume_column(XmChannel* ch, uint8_t v) {
   if (every_tick_action(*ch, v)) return;
   int lo = xm_lo(v);
   switch (v >> 4) {
-    case 0x1: case 0x2: case 0x3: case 0x4:
+    case 0x1:
+    case 0x2:
+    case 0x3:
+    case 0x4:
       ch->volume = v - 16;
       ch->update |= kXmUpdateVolume;
       break;

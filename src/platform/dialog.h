@@ -29,10 +29,10 @@ enum class ControlKind { kDefaultButton, kButton, kLabel, kComboBox, kCheckBox }
 
 struct DialogControl {
   ControlKind kind;
-  int id;            // -1 for labels
-  const char* text;  // caption; empty for combo boxes
+  int id;                   // -1 for labels
+  const char* text;         // caption; empty for combo boxes
   int x, y, width, height;  // dialog units
-  bool group;        // starts a group
+  bool group;               // starts a group
   bool tab_stop;
 };
 

@@ -3,7 +3,7 @@
 #pragma once
 
 struct GlWindowDesc {
-  int width = 640;   // client-area size in pixels
+  int width = 640;  // client-area size in pixels
   int height = 480;
   bool fullscreen = false;  // switch the display mode; the window covers the screen
   bool hidden = false;      // tests: a context without a visible window

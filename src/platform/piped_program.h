@@ -12,8 +12,8 @@ struct PipedProgram;  // opaque
 // Starts argv[0] (looked up on PATH) with `argv`; up to `pending` writes to its standard
 // input may wait to be written. Null when it cannot be started; then `error` says why,
 // and `missing` is set when the program is not installed.
-PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pending,
-                                  std::string* error, bool* missing);
+PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pending, std::string* error,
+                                  bool* missing);
 
 // A file name that opens the write end of the pipe to its descriptor 3 (for code that
 // writes to a named file, such as the offline sound sink).

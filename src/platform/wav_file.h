@@ -13,7 +13,7 @@ struct WavWriter {
   std::FILE* file = nullptr;
   WaveFormat format;
   uint64_t data_bytes = 0;
-  bool failed = false;  // a write failed; close reports it
+  bool failed = false;     // a write failed; close reports it
   bool streaming = false;  // a pipe: the header keeps its sizes of 0 (length unknown)
 };
 
@@ -21,8 +21,8 @@ struct WavWriter {
 // A file that cannot seek (a pipe) is streamed: the header's sizes stay 0, which a
 // reader told to ignore the length takes as "until the end".
 bool wav_open(WavWriter* w, const std::filesystem::path& path, const WaveFormat& format);
-// Appends sample bytes and updates the header's sizes. Writing stops (and close fails) once the data would pass 4 GiB,
-// the most a WAV header can describe.
+// Appends sample bytes and updates the header's sizes. Writing stops (and close fails) once the data would
+// pass 4 GiB, the most a WAV header can describe.
 void wav_write(WavWriter* w, const void* bytes, uint32_t count);
 // Closes the file; true when everything was written.
 bool wav_close(WavWriter* w);

@@ -97,8 +97,8 @@ void offline_close(void* device) {
   delete d;
 }
 
-const WaveOutBackend kOffline{"offline", offline_open, offline_start, offline_position,
-                              offline_reset, offline_close};
+const WaveOutBackend kOffline{"offline",        offline_open,  offline_start,
+                              offline_position, offline_reset, offline_close};
 
 }  // namespace
 

@@ -34,8 +34,8 @@ void silent_reset(void* device) { static_cast<SilentDevice*>(device)->playing = 
 
 void silent_close(void* device) { delete static_cast<SilentDevice*>(device); }
 
-const WaveOutBackend kSilent{"silent", silent_open, silent_start, silent_position, silent_reset,
-                             silent_close};
+const WaveOutBackend kSilent{"silent",        silent_open,  silent_start,
+                             silent_position, silent_reset, silent_close};
 
 }  // namespace
 

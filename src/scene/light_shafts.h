@@ -12,13 +12,13 @@
 struct LightShafts {
   RenderTarget godraysTarget;  // framebuffer size, 8-bit RGBA
   GLuint program;              // "GODRAYS", fragment stage only
-  GLint lightPositionLocation, exposureLocation, decayLocation, densityLocation,
-      weightLocation, textureLocation;
+  GLint lightPositionLocation, exposureLocation, decayLocation, densityLocation, weightLocation,
+      textureLocation;
   Vec2 lightPosition;  // the sun's window position as fractions, set by each draw
   float exposure;
   float decay;
   float density;
-  float weight;        // animated by the scene frame between 3.65 and 50
+  float weight;  // animated by the scene frame between 3.65 and 50
   ViewSizes sizes;
 };
 

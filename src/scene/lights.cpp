@@ -47,14 +47,14 @@ void setLight(const LightValues& v) {
 }
 
 // Above and behind the viewer, magenta diffuse.
-constexpr LightValues kLight0{GL_LIGHT0,           {1, -1, -1},   {0, 5, 5, 1},
-                              {0, 0.5f, 0.5f, 1},  {1, 0, 1, 1},  {1, 1, 1, 1}};
+constexpr LightValues kLight0{GL_LIGHT0,          {1, -1, -1},  {0, 5, 5, 1},
+                              {0, 0.5f, 0.5f, 1}, {1, 0, 1, 1}, {1, 1, 1, 1}};
 // Up and to the right.
-constexpr LightValues kLight1{GL_LIGHT1,   {0, -2, 0},   {15, 15, 0, 1},
+constexpr LightValues kLight1{GL_LIGHT1,    {0, -2, 0},   {15, 15, 0, 1},
                               {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
 // Down and to the left.
-constexpr LightValues kLight3{GL_LIGHT3,           {2, 2, -10},  {-15, -15, 0, 1},
-                              {0.3f, 0.3f, 0.3f, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+constexpr LightValues kLight3{GL_LIGHT3,    {2, 2, -10}, {-15, -15, 0, 1}, {0.3f, 0.3f, 0.3f, 1},
+                              {1, 1, 1, 1}, {1, 1, 1, 1}};
 
 }  // namespace
 

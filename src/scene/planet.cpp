@@ -36,7 +36,7 @@ Planet* createPlanet(float radius, bool isSun, float orbitDistance, int32_t chil
   planet->orbitDistance = orbitDistance;
   planet->isSun = isSun;
   if (childCount > 0) {
-    planet->children = new (std::nothrow) Planet*[childCount]{};
+    planet->children = new (std::nothrow) Planet* [childCount] {};
     planet->childCount = planet->children != nullptr ? childCount : 0;
   }
   planet->mesh.init(radius, 3);

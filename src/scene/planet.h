@@ -28,19 +28,19 @@ void startGlow(GlowState& glow, float t);
 void advanceGlow(GlowState& glow, float t);
 
 struct Planet {
-  float speed;            // angle factor of the turn about the parent
-  tesSphere mesh;         // radius of the body, depth 3
-  float orbitDistance;    // from the parent's centre at full orbit scale
+  float speed;          // angle factor of the turn about the parent
+  tesSphere mesh;       // radius of the body, depth 3
+  float orbitDistance;  // from the parent's centre at full orbit scale
   int32_t textureResource;
   int32_t childCount;
-  bool isSun;             // drawn textured (not black) in the silhouette pass
+  bool isSun;  // drawn textured (not black) in the silhouette pass
   GLuint texture;
   GlowState glow;
-  SunSurface surface;     // sun only
-  float orbitScale;       // multiplies the orbit distance; handed down to the children
-  SunTargets targets;     // sun only
-  Planet** children;      // childCount slots, filled by the scene set-up; a null slot is skipped
-  ViewSizes sizes;        // sun only: window and framebuffer sizes, bloom option
+  SunSurface surface;  // sun only
+  float orbitScale;    // multiplies the orbit distance; handed down to the children
+  SunTargets targets;  // sun only
+  Planet** children;   // childCount slots, filled by the scene set-up; a null slot is skipped
+  ViewSizes sizes;     // sun only: window and framebuffer sizes, bloom option
   // Sun only: where this frame's layer can be nonzero (set by renderSurface), and a
   // switch for benchmarks that makes the chain and overlays cover whole targets.
   LayerBox layerBox = kWholeLayer;

@@ -12,10 +12,10 @@ inline constexpr float kLightShaftWeightSettled = 5.65f;
 inline constexpr float kOrbitsOpenByDefault = 1000.0f;
 
 struct SceneAnimation {
-  float pulseTime = 0.0f;          // demo time of the last pulse event
-  float systemScale = 0.5f;        // uniform scale of the whole body tree
-  bool lightShaftsOn = false;      // switched on once, never off
-  bool lightShaftsRising = true;   // swell phase; false for the rest of the run
+  float pulseTime = 0.0f;         // demo time of the last pulse event
+  float systemScale = 0.5f;       // uniform scale of the whole body tree
+  bool lightShaftsOn = false;     // switched on once, never off
+  bool lightShaftsRising = true;  // swell phase; false for the rest of the run
   float lightShaftPhaseStart = 0.0f;
   float orbitsOpenTime = kOrbitsOpenByDefault;
 };

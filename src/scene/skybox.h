@@ -5,8 +5,8 @@
 #include <GL/gl.h>
 
 struct Skybox {
-  float size;           // edge length; the faces lie at +-size / 2
-  GLuint textures[6];   // JPG 160 .. 165 in order
+  float size;          // edge length; the faces lie at +-size / 2
+  GLuint textures[6];  // JPG 160 .. 165 in order
 
   // Draws the cube with the current matrices. Leaves the enable state (depth test,
   // lighting, blending, texturing) as it found it; the texture binding and the

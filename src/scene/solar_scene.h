@@ -24,7 +24,7 @@ struct SceneCredits {
 
 struct SolarScene {
   SceneCredits credits;
-  Vec3 eye;     // camera, rewritten every frame
+  Vec3 eye;  // camera, rewritten every frame
   Vec3 centre;
   Vec3 up;
   Planet* sun;  // root of the body tree; children are the nine planets

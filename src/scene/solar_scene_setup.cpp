@@ -20,9 +20,8 @@ constexpr int32_t kPlanetCount = 9;
 
 // Body 0 orbits inside the sun's radius; image 154 serves bodies 6 and 8.
 constexpr BodyLayout kPlanets[kPlanetCount] = {
-    {0.02f, 0.48f, 149}, {0.04f, 0.58f, 145}, {0.06f, 0.78f, 148},
-    {0.05f, 0.98f, 150}, {0.15f, 1.33f, 151}, {0.10f, 1.73f, 152},
-    {0.09f, 2.03f, 154}, {0.08f, 2.33f, 153}, {0.02f, 2.63f, 154},
+    {0.02f, 0.48f, 149}, {0.04f, 0.58f, 145}, {0.06f, 0.78f, 148}, {0.05f, 0.98f, 150}, {0.15f, 1.33f, 151},
+    {0.10f, 1.73f, 152}, {0.09f, 2.03f, 154}, {0.08f, 2.33f, 153}, {0.02f, 2.63f, 154},
 };
 
 // Each planet turns 0.1 slower than the body before it: 1.1, 1.0, ... 0.3.

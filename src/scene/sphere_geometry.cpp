@@ -9,14 +9,14 @@ constexpr float kX = 0.5257311f;
 constexpr float kZ = 0.8506508f;
 
 constexpr Vec3 kIcosahedron[12] = {
-    {-kX, 0, kZ}, {kX, 0, kZ},  {-kX, 0, -kZ}, {kX, 0, -kZ}, {0, kZ, kX},  {0, kZ, -kX},
-    {0, -kZ, kX}, {0, -kZ, -kX}, {kZ, kX, 0},  {-kZ, kX, 0}, {kZ, -kX, 0}, {-kZ, -kX, 0},
+    {-kX, 0, kZ}, {kX, 0, kZ},   {-kX, 0, -kZ}, {kX, 0, -kZ}, {0, kZ, kX},  {0, kZ, -kX},
+    {0, -kZ, kX}, {0, -kZ, -kX}, {kZ, kX, 0},   {-kZ, kX, 0}, {kZ, -kX, 0}, {-kZ, -kX, 0},
 };
 
 constexpr int kFaces[20][3] = {
-    {0, 4, 1},  {0, 9, 4},  {9, 5, 4},  {4, 5, 8},  {4, 8, 1},  {8, 10, 1}, {8, 3, 10},
-    {5, 3, 8},  {5, 2, 3},  {2, 7, 3},  {7, 10, 3}, {7, 6, 10}, {7, 11, 6}, {11, 0, 6},
-    {0, 1, 6},  {6, 1, 10}, {9, 0, 11}, {9, 11, 2}, {9, 2, 5},  {7, 2, 11},
+    {0, 4, 1}, {0, 9, 4},  {9, 5, 4},  {4, 5, 8},  {4, 8, 1},  {8, 10, 1}, {8, 3, 10},
+    {5, 3, 8}, {5, 2, 3},  {2, 7, 3},  {7, 10, 3}, {7, 6, 10}, {7, 11, 6}, {11, 0, 6},
+    {0, 1, 6}, {6, 1, 10}, {9, 0, 11}, {9, 11, 2}, {9, 2, 5},  {7, 2, 11},
 };
 
 constexpr double kPi = 3.14159265358979323846;
@@ -29,8 +29,7 @@ Vec3 midpoint(const Vec3& a, const Vec3& b) {
 
 Vec3 scaled(const Vec3& v, float k) { return Vec3{v.x * k, v.y * k, v.z * k}; }
 
-void emitTriangle(const SphereArrays& out, float radius, const Vec3& a, const Vec3& b,
-                  const Vec3& c) {
+void emitTriangle(const SphereArrays& out, float radius, const Vec3& a, const Vec3& b, const Vec3& c) {
   const int32_t n = out.positions->count;
   const Vec3 corners[3] = {a, b, c};
   Vec2 st[3];
@@ -61,9 +60,9 @@ void subdivide(const SphereArrays& out, float radius, Vec3 a, Vec3 b, Vec3 c, in
 }  // namespace
 
 void normaliseVec3(Vec3* v) {
-  const float length = static_cast<float>(std::sqrt(
-      static_cast<double>(v->x) * v->x + static_cast<double>(v->y) * v->y +
-      static_cast<double>(v->z) * v->z));
+  const float length =
+      static_cast<float>(std::sqrt(static_cast<double>(v->x) * v->x + static_cast<double>(v->y) * v->y +
+                                   static_cast<double>(v->z) * v->z));
   if (std::fabs(length) < 1e-6f) return;
   v->x /= length;
   v->y /= length;
@@ -103,7 +102,6 @@ void correctSeam(const Vec3 corners[3], Vec2 texCoords[3]) {
 
 void buildSphere(const SphereArrays& out, float radius, int depth) {
   for (const auto& face : kFaces) {
-    subdivide(out, radius, kIcosahedron[face[0]], kIcosahedron[face[1]],
-              kIcosahedron[face[2]], depth);
+    subdivide(out, radius, kIcosahedron[face[0]], kIcosahedron[face[1]], kIcosahedron[face[2]], depth);
   }
 }

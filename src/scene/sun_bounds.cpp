@@ -15,8 +15,7 @@ void tangentSlopes(double a, double b, double radius, double* low, double* high)
 }
 
 // Window fraction of a slope along one axis: ndc = scale * slope - offset.
-void axisRange(double a, double b, double radius, double scale, double offset, double* lo,
-               double* hi) {
+void axisRange(double a, double b, double radius, double scale, double offset, double* lo, double* hi) {
   double low = 0.0;
   double high = 0.0;
   tangentSlopes(a, b, radius, &low, &high);
@@ -33,16 +32,15 @@ double columnLength(const double m[16], int column) {
 
 }  // namespace
 
-LayerBox projectedSphereBox(const double modelview[16], const double projection[16],
-                            double radius) {
+LayerBox projectedSphereBox(const double modelview[16], const double projection[16], double radius) {
   const double* p = projection;
   // Only a perspective projection without shear between the axes (gluPerspective,
   // glFrustum): clip w = -z, x depends on x and z alone, y on y and z alone.
-  const bool perspective = p[3] == 0.0 && p[7] == 0.0 && p[11] == -1.0 && p[15] == 0.0 &&
-                           p[1] == 0.0 && p[4] == 0.0 && p[12] == 0.0 && p[13] == 0.0;
+  const bool perspective = p[3] == 0.0 && p[7] == 0.0 && p[11] == -1.0 && p[15] == 0.0 && p[1] == 0.0 &&
+                           p[4] == 0.0 && p[12] == 0.0 && p[13] == 0.0;
   if (!perspective) return kWholeLayer;
-  const double scale = std::max({columnLength(modelview, 0), columnLength(modelview, 1),
-                                 columnLength(modelview, 2)});
+  const double scale =
+      std::max({columnLength(modelview, 0), columnLength(modelview, 1), columnLength(modelview, 2)});
   const double r = radius * scale;
   const double depth = -modelview[14];  // of the centre, in front of the eye
   // The tangent construction needs the whole sphere in front of the eye.
@@ -56,8 +54,8 @@ LayerBox projectedSphereBox(const double modelview[16], const double projection[
 LayerBox grownBox(const LayerBox& box, double reach, double texels, int width, int height) {
   const double gx = reach + texels / width;
   const double gy = reach + texels / height;
-  return LayerBox{std::max(0.0, box.x0 - gx), std::max(0.0, box.y0 - gy),
-                  std::min(1.0, box.x1 + gx), std::min(1.0, box.y1 + gy)};
+  return LayerBox{std::max(0.0, box.x0 - gx), std::max(0.0, box.y0 - gy), std::min(1.0, box.x1 + gx),
+                  std::min(1.0, box.y1 + gy)};
 }
 
 PixelRect pixelRect(const LayerBox& box, int width, int height, int pixels) {
@@ -71,8 +69,7 @@ PixelRect pixelRect(const LayerBox& box, int width, int height, int pixels) {
   return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-LayerBox overlayBox(const LayerBox& box, double windowWidth, double windowHeight,
-                    double margin) {
+LayerBox overlayBox(const LayerBox& box, double windowWidth, double windowHeight, double margin) {
   const auto x = [&](double u) { return (u * (windowWidth + 2.0 * margin) - margin) / windowWidth; };
   const auto y = [&](double v) { return (v * (windowHeight + 2.0 * margin) - margin) / windowHeight; };
   return LayerBox{x(box.x0), y(box.y0), x(box.x1), y(box.y1)};

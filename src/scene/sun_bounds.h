@@ -14,8 +14,7 @@ inline constexpr LayerBox kWholeLayer{0.0, 0.0, 1.0, 1.0};
 // the given column-major modelview and perspective projection matrices, as fractions
 // of the viewport. The whole viewport when the sphere reaches behind the eye or the
 // projection is not a perspective one.
-LayerBox projectedSphereBox(const double modelview[16], const double projection[16],
-                            double radius);
+LayerBox projectedSphereBox(const double modelview[16], const double projection[16], double radius);
 
 // `box` grown by `reach` (a fraction) on every side and by `texels` texels of a
 // target of `width` x `height`, clipped to the target.

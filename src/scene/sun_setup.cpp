@@ -11,14 +11,10 @@ void Planet::InitSun(const ViewSizes& viewSizes) {
   log_printf("PLANET: InitSun\n");
   SunSurface& s = surface;
   buildProgramFromFiles(&s.sunspots1, nullptr, "shaders\\sunspotsPass1.fs", "Sunspots 1");
-  buildProgramFromFiles(&s.sunspots2, "shaders\\sunspotsPass2.vs", "shaders\\sunspotsPass2.fs",
-                        "Sunspots 2");
-  buildProgramFromFiles(&s.sunspots3, "shaders\\sunspotsPass3.vs", "shaders\\sunspotsPass3.fs",
-                        "Sunspots 3");
-  buildProgramFromFiles(&s.sunspots4, "shaders\\sunspotsPass4.vs", "shaders\\sunspotsPass4.fs",
-                        "Sunspots 4");
-  buildProgramFromFiles(&s.sunspots5, "shaders\\sunspotsPass5.vs", "shaders\\sunspotsPass5.fs",
-                        "Sunspots 5");
+  buildProgramFromFiles(&s.sunspots2, "shaders\\sunspotsPass2.vs", "shaders\\sunspotsPass2.fs", "Sunspots 2");
+  buildProgramFromFiles(&s.sunspots3, "shaders\\sunspotsPass3.vs", "shaders\\sunspotsPass3.fs", "Sunspots 3");
+  buildProgramFromFiles(&s.sunspots4, "shaders\\sunspotsPass4.vs", "shaders\\sunspotsPass4.fs", "Sunspots 4");
+  buildProgramFromFiles(&s.sunspots5, "shaders\\sunspotsPass5.vs", "shaders\\sunspotsPass5.fs", "Sunspots 5");
   buildProgramFromFiles(&s.bloom, nullptr, "shaders\\bloom.fs", "Bloom");
   initSunFbo();
   initSunspotTextures();

@@ -147,8 +147,7 @@ void Planet::findLayerBox() {
   glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
   glGetDoublev(GL_PROJECTION_MATRIX, projection);
   const LayerBox disc = projectedSphereBox(modelview, projection, mesh.radius);
-  layerBox = grownBox(disc, kBloomReach, kFilterTexels, sizes.framebufferWidth,
-                      sizes.framebufferHeight);
+  layerBox = grownBox(disc, kBloomReach, kFilterTexels, sizes.framebufferWidth, sizes.framebufferHeight);
 }
 
 namespace {
@@ -234,8 +233,7 @@ void Planet::drawGlowOverlay() {
   push_ortho_2d(w, h);
   glColor4f(i, i, i, i);
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D,
-                sizes.postprocessing ? targets.firstPass.colour : targets.thirdPass.colour);
+  glBindTexture(GL_TEXTURE_2D, sizes.postprocessing ? targets.firstPass.colour : targets.thirdPass.colour);
   drawScreenQuad(w, h, static_cast<float>(kOverlayMargin));
   pop_ortho_2d();
   glPopMatrix();

@@ -20,13 +20,13 @@ struct SunUniforms {
 };
 
 struct SunSurface {
-  GLuint sunspotMask1;  // PNG 171, read by pass 1
-  GLuint sunspotMask2;  // PNG 172, read by pass 2
-  GLuint fireRamp;      // PNG 190, read by pass 3
+  GLuint sunspotMask1;                     // PNG 171, read by pass 1
+  GLuint sunspotMask2;                     // PNG 172, read by pass 2
+  GLuint fireRamp;                         // PNG 190, read by pass 3
   GLuint sunspots1, sunspots2, sunspots3;  // the surface passes
-  GLuint sunspots4;     // copy step of the post-processing chain
-  GLuint sunspots5;     // built and looked up, drawn by no pass
-  GLuint bloom;         // bloom step of the post-processing chain
+  GLuint sunspots4;                        // copy step of the post-processing chain
+  GLuint sunspots5;                        // built and looked up, drawn by no pass
+  GLuint bloom;                            // bloom step of the post-processing chain
   SunUniforms uniforms;
 };
 

@@ -8,12 +8,12 @@
 struct ViewSizes {
   int32_t windowWidth;
   int32_t windowHeight;
-  int32_t framebufferWidth;   // size of every off-screen render target
+  int32_t framebufferWidth;  // size of every off-screen render target
   int32_t framebufferHeight;
-  bool postprocessing;        // bloom the sun layer
+  bool postprocessing;  // bloom the sun layer
 };
 
 inline ViewSizes viewSizesFrom(const DisplaySettings& settings) {
-  return ViewSizes{settings.width, settings.height, settings.framebuffer_width,
-                   settings.framebuffer_height, settings.postprocessing != 0};
+  return ViewSizes{settings.width, settings.height, settings.framebuffer_width, settings.framebuffer_height,
+                   settings.postprocessing != 0};
 }

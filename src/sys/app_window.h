@@ -6,8 +6,8 @@
 struct GlWindow;
 
 struct AppWindow {
-  void* instance = nullptr;        // the process; kept for symmetry, unused here
-  GlWindow* window = nullptr;      // window, drawing surface and GL context together
+  void* instance = nullptr;    // the process; kept for symmetry, unused here
+  GlWindow* window = nullptr;  // window, drawing surface and GL context together
   DisplaySettings* settings = nullptr;
 };
 

@@ -17,7 +17,8 @@ int log_open() { return log_open_in(""); }
 
 int log_open_in(const char* directory) {
   // An empty directory leaves the name relative: the working directory.
-  const std::filesystem::path path = std::filesystem::path(directory != nullptr ? directory : "") / "debug.txt";
+  const std::filesystem::path path =
+      std::filesystem::path(directory != nullptr ? directory : "") / "debug.txt";
   g_log = file_open(path, "wt");
   if (g_log == nullptr) return 0;
   std::fputs("debug file\n", g_log);

@@ -56,7 +56,6 @@ intptr_t window_proc(const Message& m) {
         return 0;
       }
       return 1;
-    default:
-      return 1;
+    default: return 1;
   }
 }

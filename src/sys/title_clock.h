@@ -5,9 +5,9 @@
 struct AppWindow;
 
 struct TitleClock {
-  int32_t frames = 0;          // counted since the last rate update
-  int32_t rate = 0;            // frame rate shown
-  float last_update = 0.0f;    // seconds at the last rate update
+  int32_t frames = 0;        // counted since the last rate update
+  int32_t rate = 0;          // frame rate shown
+  float last_update = 0.0f;  // seconds at the last rate update
 };
 
 inline constexpr int kTitleBufferSize = 64;

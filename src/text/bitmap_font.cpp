@@ -6,9 +6,7 @@
 
 namespace {
 
-float ratio(int32_t value, int32_t whole) {
-  return static_cast<float>(value) / static_cast<float>(whole);
-}
+float ratio(int32_t value, int32_t whole) { return static_cast<float>(value) / static_cast<float>(whole); }
 
 void fill_glyphs(BitmapFont* font) {
   for (const GlyphRow& row : glyph_rows()) {

@@ -77,8 +77,8 @@ TextLine* make_text_line(const CreditsRoll* roll, const char* text, float scale)
   return line;
 }
 
-int32_t add_credit_line(CreditsRoll* roll, int32_t index, const char* text, float* start,
-                        float duration, float step) {
+int32_t add_credit_line(CreditsRoll* roll, int32_t index, const char* text, float* start, float duration,
+                        float step) {
   if (roll == nullptr || index < 0 || index >= kCreditsCapacity) return 0;
   TextLine* line = make_text_line(roll, text, kCreditScale);
   roll->lines[index] = line;
@@ -98,9 +98,7 @@ float credit_line_fade(const TextLine& line, float t) {
   return (line.end_time - t) / length;
 }
 
-bool credit_line_shows(const TextLine& line, float t) {
-  return line.start_time <= t && t <= line.end_time;
-}
+bool credit_line_shows(const TextLine& line, float t) { return line.start_time <= t && t <= line.end_time; }
 
 void draw_credits(CreditsRoll* roll, float t) {
   if (roll == nullptr || roll->font == nullptr) return;

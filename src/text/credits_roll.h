@@ -46,8 +46,8 @@ TextLine* make_text_line(const CreditsRoll* roll, const char* text, float scale)
 // *start to *start + duration, then *start moves on by `step` (in float, so later
 // starts carry the rounding of the sum). An index outside the line array is refused
 // (0, nothing stored, *start unchanged); 1 otherwise. Does not change line_count.
-int32_t add_credit_line(CreditsRoll* roll, int32_t index, const char* text, float* start,
-                        float duration, float step);
+int32_t add_credit_line(CreditsRoll* roll, int32_t index, const char* text, float* start, float duration,
+                        float step);
 
 // Where the line is in its slot at time t: 1 at the start, 0 at the end (also its
 // alpha). A slot without length gives 1.

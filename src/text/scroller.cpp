@@ -66,9 +66,7 @@ Scroller* create_scroller_for(const BitmapFont* font, const char* message) {
   return s;
 }
 
-Scroller* create_scroller(const BitmapFont* font) {
-  return create_scroller_for(font, scroller_message());
-}
+Scroller* create_scroller(const BitmapFont* font) { return create_scroller_for(font, scroller_message()); }
 
 void draw_scroller(Scroller* s, float t) {
   if (s == nullptr) return;

@@ -7,8 +7,8 @@ GlyphQuad layout_glyph(const Glyph& glyph, float pen, float scale, const Vec3& o
   const float bottom = -((glyph.norm_height + glyph.norm_y_offset) * scale) + origin.y;
   const float z = origin.z;
   return GlyphQuad{{{left, top, z}, {left, bottom, z}, {right, bottom, z}, {right, top, z}},
-                   {glyph.corners[kTopLeft], glyph.corners[kBottomLeft],
-                    glyph.corners[kBottomRight], glyph.corners[kTopRight]}};
+                   {glyph.corners[kTopLeft], glyph.corners[kBottomLeft], glyph.corners[kBottomRight],
+                    glyph.corners[kTopRight]}};
 }
 
 float text_width(const BitmapFont& font, const char* text, float scale) {

@@ -61,8 +61,7 @@ TEST(BuiltAssets, AreEmbeddedUnderTheirIdsWithTheBytesOnDisk) {
 
 art::Image decoded(int id) {
   std::vector<std::uint8_t> bytes;
-  EXPECT_TRUE(
-      art::read_file((res_dir() / ("JPG_" + std::to_string(id) + ".jpg")).string(), &bytes));
+  EXPECT_TRUE(art::read_file((res_dir() / ("JPG_" + std::to_string(id) + ".jpg")).string(), &bytes));
   return art::decode_image(bytes);
 }
 
@@ -84,10 +83,9 @@ TEST(BuiltAssets, CompressionKeepsTheMapsAndTheSkyFreeOfSeams) {
 TEST(BuiltAssets, AGeneratorRunWritesTheSameBytesAgain) {
   TempDir out;
   std::string log;
-  ASSERT_EQ(run(std::string(KELVARON_ART_EXE) + " --font " KELVARON_ART_FONT " --out " +
-                    out.path().string(),
-                &log),
-            0)
+  ASSERT_EQ(
+      run(std::string(KELVARON_ART_EXE) + " --font " KELVARON_ART_FONT " --out " + out.path().string(), &log),
+      0)
       << log;
   for (const art::AssetInfo& asset : art::asset_catalogue()) {
     std::vector<std::uint8_t> built, again;
@@ -100,16 +98,14 @@ TEST(BuiltAssets, AGeneratorRunWritesTheSameBytesAgain) {
 TEST(BuiltAssets, AnUpToDateBuildDoesNotRegenerateThem) {
   if (std::string(KELVARON_GENERATOR) != "Ninja") GTEST_SKIP() << "dry run needs Ninja";
   std::string log;
-  ASSERT_EQ(run("cmake --build " KELVARON_BUILD_DIR " --target kelvaron_art_images -- -n", &log), 0)
-      << log;
+  ASSERT_EQ(run("cmake --build " KELVARON_BUILD_DIR " --target kelvaron_art_images -- -n", &log), 0) << log;
   EXPECT_NE(log.find("no work to do"), std::string::npos) << log;
 }
 
 TEST(ArtCommandLine, RejectsAnUnknownImageName) {
   TempDir out;
   std::string log;
-  EXPECT_EQ(run(std::string(KELVARON_ART_EXE) + " --out " + out.path().string() + " JPG_999", &log),
-            2);
+  EXPECT_EQ(run(std::string(KELVARON_ART_EXE) + " --out " + out.path().string() + " JPG_999", &log), 2);
   EXPECT_NE(log.find("unknown asset 'JPG_999'"), std::string::npos) << log;
   EXPECT_TRUE(fs::is_empty(out.path()));
 }
@@ -117,8 +113,8 @@ TEST(ArtCommandLine, RejectsAnUnknownImageName) {
 TEST(ArtCommandLine, ReportsAMissingFontAndFails) {
   TempDir out;
   std::string log;
-  EXPECT_EQ(run(std::string(KELVARON_ART_EXE) + " --font /nonexistent.ttf --out " +
-                    out.path().string() + " PNG_200",
+  EXPECT_EQ(run(std::string(KELVARON_ART_EXE) + " --font /nonexistent.ttf --out " + out.path().string() +
+                    " PNG_200",
                 &log),
             1);
   EXPECT_NE(log.find("/nonexistent.ttf"), std::string::npos) << log;

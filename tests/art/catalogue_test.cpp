@@ -58,11 +58,9 @@ TEST_P(CatalogueEntry, GeneratesAndEncodesAtItsSizeAndChannelCount) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, CatalogueEntry, ::testing::ValuesIn(kExpected),
-                         [](const auto& info) {
-                           return std::string(info.param.type) + "_" +
-                                  std::to_string(info.param.id);
-                         });
+INSTANTIATE_TEST_SUITE_P(Assets, CatalogueEntry, ::testing::ValuesIn(kExpected), [](const auto& info) {
+  return std::string(info.param.type) + "_" + std::to_string(info.param.id);
+});
 
 TEST(Catalogue, ListsExactlyTheTwentyImagesAndNamesThemByTypeAndId) {
   EXPECT_EQ(art::asset_catalogue().size(), std::size(kExpected));

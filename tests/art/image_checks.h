@@ -98,8 +98,7 @@ inline CubeEdgeSteps cube_edge_steps(const Image* faces[art::kSkyFaceCount]) {
             art::sky_face_coords(into_a, &face_a, &sa, &ta);
             art::sky_face_coords(into_b, &face_b, &sb, &tb);
             auto ca = sample_face(*faces[face_a], sa, ta), cb = sample_face(*faces[face_b], sb, tb);
-            step +=
-                (std::abs(ca[0] - cb[0]) + std::abs(ca[1] - cb[1]) + std::abs(ca[2] - cb[2])) / 3;
+            step += (std::abs(ca[0] - cb[0]) + std::abs(ca[1] - cb[1]) + std::abs(ca[2] - cb[2])) / 3;
           }
           r.worst_edge = std::max(r.worst_edge, step / kSamples);
         }

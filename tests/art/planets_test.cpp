@@ -29,8 +29,7 @@ double speckle_share(const art::Image& im, int contrast) {
   std::size_t n = 0;
   for (int y = 1; y + 1 < im.height; ++y)
     for (int x = 1; x + 1 < im.width; ++x) {
-      int around =
-          (im.at(x - 1, y)[0] + im.at(x + 1, y)[0] + im.at(x, y - 1)[0] + im.at(x, y + 1)[0]) / 4;
+      int around = (im.at(x - 1, y)[0] + im.at(x + 1, y)[0] + im.at(x, y - 1)[0] + im.at(x, y + 1)[0]) / 4;
       n += std::abs(int(im.at(x, y)[0]) - around) > contrast;
     }
   return double(n) / (double(im.width) * im.height);
@@ -57,8 +56,7 @@ const BodyCase kBodies[] = {
      }},
     {148, "blue_oceans_green_land_white_caps",
      [](const art::Image& im, const Rgb3&) {
-       auto top = art_checks::mean_rgb(im, 0, 4),
-            bottom = art_checks::mean_rgb(im, im.height - 4, im.height);
+       auto top = art_checks::mean_rgb(im, 0, 4), bottom = art_checks::mean_rgb(im, im.height - 4, im.height);
        EXPECT_GT(std::min({top[0], top[1], top[2], bottom[0], bottom[1], bottom[2]}), 200);
        EXPECT_GT(share(im, [](int r, int g, int b) { return b > r + 40 && b > g + 20; }), 0.4);
        EXPECT_GT(share(im, [](int r, int g, int b) { return g > b + 15 && g > r; }), 0.05);
@@ -97,8 +95,7 @@ const BodyCase kBodies[] = {
     {153, "deep_blue_white_streaks",
      [](const art::Image& im, const Rgb3& m) {
        EXPECT_GT(m[2], 2 * m[0]);
-       EXPECT_GT(share(im, [](int r, int g, int b) { return r > 170 && g > 170 && b > 200; }),
-                 0.01);
+       EXPECT_GT(share(im, [](int r, int g, int b) { return r > 170 && g > 170 && b > 200; }), 0.01);
      }},
     {146, "grey_moon",
      [](const art::Image&, const Rgb3& m) {
@@ -110,7 +107,7 @@ const BodyCase kBodies[] = {
        EXPECT_GT(m[0], m[1]);
        EXPECT_GT(m[1], m[2]);
        EXPECT_GT(share(im, [](int r, int g, int) { return r > 100 && r < 200 && g < 60; }),
-                 0.05);  // dark red
+                 0.05);                                                                   // dark red
        EXPECT_GT(share(im, [](int r, int g, int) { return r > 240 && g > 180; }), 0.05);  // yellow
      }},
 };

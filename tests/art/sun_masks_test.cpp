@@ -46,16 +46,14 @@ TEST_P(CloudMask, TilesWithoutASeam) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SunMasks, CloudMask,
-                         ::testing::Values(MaskCase{171, 0.45f}, MaskCase{172, 0.36f}),
+INSTANTIATE_TEST_SUITE_P(SunMasks, CloudMask, ::testing::Values(MaskCase{171, 0.45f}, MaskCase{172, 0.36f}),
                          [](const auto& info) { return "PNG_" + std::to_string(info.param.id); });
 
 TEST(SeamMeasure, SeesTheSeamOfAnImageThatDoesNotRepeat) {
   // A left-to-right gradient continues smoothly inside but jumps where it repeats.
   art::Image ramp(64, 8, 4);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 64; ++x)
-      ramp.at(x, y)[0] = ramp.at(x, y)[1] = ramp.at(x, y)[2] = std::uint8_t(x * 4);
+    for (int x = 0; x < 64; ++x) ramp.at(x, y)[0] = ramp.at(x, y)[1] = ramp.at(x, y)[2] = std::uint8_t(x * 4);
   auto seam = art_checks::seam_steps(ramp, true);
   EXPECT_GT(seam.across, 10 * seam.inside);
 }

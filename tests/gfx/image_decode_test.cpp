@@ -40,8 +40,7 @@ std::vector<unsigned char> encode_jpg(int width, int height) {
 std::vector<unsigned char> encode_png(int width, int height, int channels) {
   std::vector<unsigned char> file;
   const auto pixels = two_band_pixels(width, height, channels);
-  stbi_write_png_to_func(&append_bytes, &file, width, height, channels, pixels.data(),
-                         width * channels);
+  stbi_write_png_to_func(&append_bytes, &file, width, height, channels, pixels.data(), width * channels);
   return file;
 }
 

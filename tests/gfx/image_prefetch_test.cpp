@@ -11,8 +11,7 @@
 namespace {
 
 bool samePixels(const DecodedImage& a, const DecodedImage& b) {
-  return a.width == b.width && a.height == b.height && a.pixels != nullptr &&
-         b.pixels != nullptr &&
+  return a.width == b.width && a.height == b.height && a.pixels != nullptr && b.pixels != nullptr &&
          std::memcmp(a.pixels, b.pixels, static_cast<size_t>(a.width) * a.height * 4) == 0;
 }
 

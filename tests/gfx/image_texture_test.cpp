@@ -24,8 +24,7 @@ namespace {
 
 void append_bytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<unsigned char>*>(context);
-  out->insert(out->end(), static_cast<unsigned char*>(data),
-              static_cast<unsigned char*>(data) + size);
+  out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
 }
 
 // A 256 x 20 three-channel PNG, the fire ramp's shape, run through the loaders'

@@ -18,9 +18,7 @@ class Ortho2dTest : public GlTest {
     return value;
   }
   // Whether the window pixel (x, y), counted from the top-left, was drawn white.
-  static bool lit(int x, int y_from_top) {
-    return read_pixels(x, kHeight - 1 - y_from_top, 1, 1)[0] == 255;
-  }
+  static bool lit(int x, int y_from_top) { return read_pixels(x, kHeight - 1 - y_from_top, 1, 1)[0] == 255; }
 };
 
 // One unit is one pixel with the origin at the top-left: the unit squares at (0, 0)

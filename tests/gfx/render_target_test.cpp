@@ -32,8 +32,8 @@ class RenderTargetTest : public GlTest {
 
   // Not among the demo's entry points; looked up for the test alone.
   static std::array<GLint, 2> renderbuffer_size(GLuint renderbuffer) {
-    auto get = reinterpret_cast<PFNGLGETRENDERBUFFERPARAMETERIVEXTPROC>(gl_proc_address(
-        "glGetRenderbufferParameterivEXT", "GL_EXT_framebuffer_object"));
+    auto get = reinterpret_cast<PFNGLGETRENDERBUFFERPARAMETERIVEXTPROC>(
+        gl_proc_address("glGetRenderbufferParameterivEXT", "GL_EXT_framebuffer_object"));
     std::array<GLint, 2> size{};
     if (get == nullptr) return size;
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, renderbuffer);

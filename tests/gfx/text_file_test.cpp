@@ -51,10 +51,10 @@ TEST(ReadTextFile, TranslatesLineEndsLikeATextModeStream) {
   const Case cases[] = {
       {"a\r\nb\r\n", "a\nb\n"},
       {"void main() {}\r\n", "void main() {}\n"},
-      {"lone\rcr\n", "lone\rcr\n"},   // only the pair is translated
+      {"lone\rcr\n", "lone\rcr\n"},  // only the pair is translated
       {"\r\r\n", "\r\n"},
       {"ends with cr\r", "ends with cr\r"},
-      {"", ""},                        // empty file: a block of just the NUL
+      {"", ""},  // empty file: a block of just the NUL
   };
   for (const Case& c : cases) {
     write_file("shaders/case.fs", c.content);

@@ -13,11 +13,11 @@ struct LerpCase {
 
 // a = (1, -2, 4), b = (3, 2, -4): each t checked component by component.
 const LerpCase kLerpCases[] = {
-    {0.0f, {1.0f, -2.0f, 4.0f}},    // a
-    {1.0f, {3.0f, 2.0f, -4.0f}},    // b
-    {0.5f, {2.0f, 0.0f, 0.0f}},     // midpoint
-    {2.0f, {5.0f, 6.0f, -12.0f}},   // 2b - a: not clamped
-    {-1.0f, {-1.0f, -6.0f, 12.0f}}, // extrapolates backwards too
+    {0.0f, {1.0f, -2.0f, 4.0f}},     // a
+    {1.0f, {3.0f, 2.0f, -4.0f}},     // b
+    {0.5f, {2.0f, 0.0f, 0.0f}},      // midpoint
+    {2.0f, {5.0f, 6.0f, -12.0f}},    // 2b - a: not clamped
+    {-1.0f, {-1.0f, -6.0f, 12.0f}},  // extrapolates backwards too
 };
 
 }  // namespace

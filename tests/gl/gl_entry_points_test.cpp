@@ -31,7 +31,7 @@ TEST_F(GlEntryPointsTest, OneMissingNameStopsTheLoadAndLeavesLaterSlotsEmpty) {
   const GlEntryPoints saved = g_gl;
   g_gl = GlEntryPoints{};
   EXPECT_EQ(load_gl_extensions_with(&refuse_3d_attachment), 0);
-  EXPECT_NE(g_gl.glFramebufferTexture2DEXT, nullptr);  // before the missing slot
+  EXPECT_NE(g_gl.glFramebufferTexture2DEXT, nullptr);     // before the missing slot
   EXPECT_EQ(g_gl.glFramebufferRenderbufferEXT, nullptr);  // after it
   g_gl = saved;
 }
@@ -39,7 +39,7 @@ TEST_F(GlEntryPointsTest, OneMissingNameStopsTheLoadAndLeavesLaterSlotsEmpty) {
 TEST_F(GlEntryPointsTest, GlErrorIsLoggedOnceInDecimal) {
   ScopedWorkDir dir;
   ASSERT_EQ(log_open(), 1);
-  log_gl_error();  // nothing pending: nothing written
+  log_gl_error();    // nothing pending: nothing written
   glEnable(0x1234);  // GL_INVALID_ENUM
   log_gl_error();
   log_close();

@@ -97,7 +97,9 @@ TEST_F(Installed, DesktopEntryAndManualPagesAreValid) {
   for (const char* page : {"man6/kelvaron.6.gz", "man1/kelvaron-xm.1.gz"}) {
     // groff reports every warning; an empty report means the page renders cleanly.
     const std::string report = dir_->path() + "/groff.txt";
-    EXPECT_EQ(run("gzip -dc '" + prefix_ + "/share/man/" + page + "' | groff -man -ww -Tutf8 -z 2> '" + report + "'"), 0);
+    EXPECT_EQ(run("gzip -dc '" + prefix_ + "/share/man/" + page + "' | groff -man -ww -Tutf8 -z 2> '" +
+                  report + "'"),
+              0);
     EXPECT_EQ(dir_->read_file("groff.txt"), "") << page;
   }
 }
@@ -125,8 +127,9 @@ TEST_F(Installed, ProgramReadsItsInstalledShadersAfterTheWorkingDirectorys) {
       fs::create_directory("shaders");
       std::ofstream("shaders/godrays.fs") << good;
     }
-    const int status = run("timeout -s KILL 120 env SDL_VIDEODRIVER=offscreen '" + prefix_ +
-                           "/bin/kelvaron' --no-setup --headless --seconds 0.5 --size 160x120 > out.txt 2>&1");
+    const int status =
+        run("timeout -s KILL 120 env SDL_VIDEODRIVER=offscreen '" + prefix_ +
+            "/bin/kelvaron' --no-setup --headless --seconds 0.5 --size 160x120 > out.txt 2>&1");
     EXPECT_EQ(status, 0) << work.read_file("out.txt");
     const std::string log = work.read_file("debug.txt");
     EXPECT_EQ(log.find("FRAG SHADER FAILED") != std::string::npos, c.fails) << log;

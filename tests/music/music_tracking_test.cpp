@@ -67,8 +67,7 @@ TEST(MusicTracking, ARowOutsideThePatternFiresNothing) {
 // scene's trigger table. The light shafts, the orbits and the glow each start once, in
 // that order, after the first pulses; the pulses keep coming.
 TEST(MusicTracking, TheDemoModuleFiresEveryEventOnce) {
-  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
-                 res_stream_tell);
+  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek, res_stream_tell);
   XmSong* song = xm_load(142);
   ASSERT_NE(song, nullptr);
   auto ring = std::make_unique<XmBlockRing>();
@@ -104,8 +103,7 @@ TEST(MusicTracking, TheDemoModuleFiresEveryEventOnce) {
 class DemoModuleAtFrameRate : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
-                   res_stream_tell);
+    xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek, res_stream_tell);
     song_ = xm_load(142);
     ASSERT_NE(song_, nullptr);
     clock_use_virtual(0);

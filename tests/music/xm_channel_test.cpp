@@ -97,8 +97,8 @@ TEST(XmChannelNotes, InstrumentBeyondTheSongPlaysTheEmptySample) {
 TEST(XmEnvelopes, SustainHoldsUntilKeyOffThenFadeout) {
   TestSong t(1, {64});
   XmInstrument& ins = t.add_instrument();
-  ins.volume_envelope = XmEnvelope{{{0, 64}, {4, 32}, {8, 0}}, 3, 1, 0, 0,
-                                   kXmEnvelopeOn | kXmEnvelopeSustain};
+  ins.volume_envelope =
+      XmEnvelope{{{0, 64}, {4, 32}, {8, 0}}, 3, 1, 0, 0, kXmEnvelopeOn | kXmEnvelopeSustain};
   ins.fadeout = 4096;
   t.set(0, 0, 0, note(kC4, 1));
   t.set(0, 2, 0, note(kXmKeyOff));
@@ -109,8 +109,7 @@ TEST(XmEnvelopes, SustainHoldsUntilKeyOffThenFadeout) {
     outputs.push_back(t.channel(0).volume_envelope.output);
   }
   // Down to the sustain point, held, then on to the last point after the key off.
-  EXPECT_EQ(outputs, (std::vector<int>{64, 56, 48, 40, 32, 32, 32, 32, 32, 32, 32, 32,
-                                       32, 24, 16, 8, 0, 0}));
+  EXPECT_EQ(outputs, (std::vector<int>{64, 56, 48, 40, 32, 32, 32, 32, 32, 32, 32, 32, 32, 24, 16, 8, 0, 0}));
   EXPECT_EQ(t.channel(0).fadeout_volume, 65536 - 6 * 4096);
   EXPECT_EQ(t.channel(0).volume_envelope.finished, 1);
 }
@@ -118,8 +117,7 @@ TEST(XmEnvelopes, SustainHoldsUntilKeyOffThenFadeout) {
 TEST(XmEnvelopes, LoopAndPanning) {
   TestSong t(1, {64});
   XmInstrument& ins = t.add_instrument(SampleDesc{.panning = 128});
-  ins.volume_envelope = XmEnvelope{{{0, 0}, {2, 64}, {4, 0}}, 3, 0, 1, 2,
-                                   kXmEnvelopeOn | kXmEnvelopeLoop};
+  ins.volume_envelope = XmEnvelope{{{0, 0}, {2, 64}, {4, 0}}, 3, 0, 1, 2, kXmEnvelopeOn | kXmEnvelopeLoop};
   ins.panning_envelope = XmEnvelope{{{0, 0}, {2, 64}}, 2, 0, 0, 0, kXmEnvelopeOn};
   t.set(0, 0, 0, note(kC4, 1));
   t.start();

@@ -51,9 +51,8 @@ TEST(XmModulation, AutoVibratoWaves) {
     int type, q, offset;
   };
   // Depth 64 makes the period offset equal to the wave value.
-  const Case cases[] = {{0, 64, 63},  {0, 192, -63}, {0, 0, 0},    {1, 10, 64},  {1, 200, -64},
-                        {2, 0, 0},    {2, 64, -32},  {2, 192, 32}, {3, 64, 32},  {3, 192, -32},
-                        {4, 64, 0},   {255, 64, 0}};
+  const Case cases[] = {{0, 64, 63},  {0, 192, -63}, {0, 0, 0},   {1, 10, 64},   {1, 200, -64}, {2, 0, 0},
+                        {2, 64, -32}, {2, 192, 32},  {3, 64, 32}, {3, 192, -32}, {4, 64, 0},    {255, 64, 0}};
   for (const Case& c : cases) {
     XmInstrument ins;
     ins.vibrato_type = static_cast<uint8_t>(c.type);
@@ -246,8 +245,7 @@ TEST(XmEffects, VolumeColumnTonePortamentoSlidesToTheNote) {
   EXPECT_EQ(t.channel(0).voice, voice) << "no trigger";
   EXPECT_EQ(t.channel(0).note, kC4 - 1) << "the channel keeps its note";
   EXPECT_EQ(t.channel(0).portamento_target, 4608 + 12 * 64);
-  EXPECT_EQ(periods, (std::vector<int>{4608, 4608 + 256, 4608 + 512, 4608 + 768,
-                                       4608 + 768, 4608 + 768}));
+  EXPECT_EQ(periods, (std::vector<int>{4608, 4608 + 256, 4608 + 512, 4608 + 768, 4608 + 768, 4608 + 768}));
 }
 
 TEST(XmEffects, TonePortamentoKeepsTheOldNoteButResetsTheInstrument) {
@@ -296,8 +294,7 @@ TEST(XmEffects, EndlessSlidesStayInRange) {
   t.start();
   t.ticks(20000);
   EXPECT_EQ(t.channel(0).period, 1 << 24);
-  EXPECT_EQ(t.voice(0).increment_fraction,
-            static_cast<uint32_t>((static_cast<uint64_t>(100) << 32) / 44100));
+  EXPECT_EQ(t.voice(0).increment_fraction, static_cast<uint32_t>((static_cast<uint64_t>(100) << 32) / 44100));
 }
 
 TEST(XmEffects, GlobalVolumeAndItsSlide) {
@@ -346,10 +343,9 @@ TEST(XmVolumeColumn, TickZeroAndLaterTicks) {
   };
   // From volume 40, panning 100.
   const Case cases[] = {
-      {0x10, 0, 100, 0, 100},   {0x50, 64, 100, 64, 100}, {0x55, 40, 100, 40, 100},
-      {0x63, 37, 100, 34, 100}, {0x7F, 55, 100, 64, 100}, {0x83, 37, 100, 37, 100},
-      {0x9F, 55, 100, 55, 100}, {0xC3, 40, 48, 40, 48},   {0xD5, 40, 95, 40, 90},
-      {0xE5, 40, 105, 40, 110}, {0x05, 40, 100, 40, 100},
+      {0x10, 0, 100, 0, 100},   {0x50, 64, 100, 64, 100}, {0x55, 40, 100, 40, 100}, {0x63, 37, 100, 34, 100},
+      {0x7F, 55, 100, 64, 100}, {0x83, 37, 100, 37, 100}, {0x9F, 55, 100, 55, 100}, {0xC3, 40, 48, 40, 48},
+      {0xD5, 40, 95, 40, 90},   {0xE5, 40, 105, 40, 110}, {0x05, 40, 100, 40, 100},
   };
   for (const Case& c : cases) {
     XmChannel ch{};
@@ -398,7 +394,8 @@ TEST(XmEffects, EffectMemories) {
   };
   const Case cases[] = {
       {"A and 6 share the volume slide", fx(kXmVolumeSlide, 0x02), fx(kXmVibratoVolumeSlide, 0), 0, -10},
-      {"A and 5 share the volume slide", fx(kXmVolumeSlide, 0x02), fx(kXmTonePortamentoVolumeSlide, 0), 0, -10},
+      {"A and 5 share the volume slide", fx(kXmVolumeSlide, 0x02), fx(kXmTonePortamentoVolumeSlide, 0), 0,
+       -10},
       {"1 and 2 have their own memories", fx(kXmPortamentoUp, 0x01), fx(kXmPortamentoDown, 0), 0, 0},
       {"2 remembers", fx(kXmPortamentoDown, 0x01), fx(kXmPortamentoDown, 0), 5 * 4, 0},
       {"E1 and E2 have their own memories", fx(kXmExtended, 0x12), fx(kXmExtended, 0x20), 0, 0},

@@ -98,25 +98,56 @@ struct FlowCase {
 TEST(XmFlow, OrdersAndRows) {
   XmNote b2 = fx(kXmPositionJump, 2), d10 = fx(kXmPatternBreak, 0x10);
   const FlowCase cases[] = {
-      {"B then D goes to the B order at the D row", {4, 4, 16}, 0,
-       {{{0, 1}, b2}, {{0, 1}, d10}}, {{0, 0}, {0, 1}, {2, 10}, {2, 11}}},
-      {"D then B goes to the B order at row 0", {4, 4, 16}, 0,
-       {{{0, 1}, d10}, {{0, 1}, b2}}, {{0, 0}, {0, 1}, {2, 0}}},
-      {"D in the last order entry goes to order 0", {4, 4}, 1,
-       {{{1, 1}, fx(kXmPatternBreak, 0x02)}}, {{0, 3}, {1, 0}, {1, 1}, {0, 2}}},
-      {"the song wraps to the restart position", {2, 2, 2}, 1, {},
+      {"B then D goes to the B order at the D row",
+       {4, 4, 16},
+       0,
+       {{{0, 1}, b2}, {{0, 1}, d10}},
+       {{0, 0}, {0, 1}, {2, 10}, {2, 11}}},
+      {"D then B goes to the B order at row 0",
+       {4, 4, 16},
+       0,
+       {{{0, 1}, d10}, {{0, 1}, b2}},
+       {{0, 0}, {0, 1}, {2, 0}}},
+      {"D in the last order entry goes to order 0",
+       {4, 4},
+       1,
+       {{{1, 1}, fx(kXmPatternBreak, 0x02)}},
+       {{0, 3}, {1, 0}, {1, 1}, {0, 2}}},
+      {"the song wraps to the restart position",
+       {2, 2, 2},
+       1,
+       {},
        {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {1, 0}}},
       {"32 rows then 128", {32, 128}, 0, {}, {{0, 31}, {1, 0}}},
-      {"a break past the next pattern's rows lands on row 0", {8, 4}, 0,
-       {{{0, 0}, fx(kXmPatternBreak, 0x06)}}, {{0, 0}, {1, 0}, {1, 1}}},
-      {"a break above row 63 is row 0", {4, 80}, 0,
-       {{{0, 0}, fx(kXmPatternBreak, 0x70)}}, {{0, 0}, {1, 0}}},
-      {"a jump beyond the song is order 0", {2, 2}, 0,
-       {{{0, 1}, fx(kXmPositionJump, 9)}}, {{0, 1}, {0, 0}, {0, 1}}},
-      {"E60 on row 4, E62 on row 7", {12}, 0,
+      {"a break past the next pattern's rows lands on row 0",
+       {8, 4},
+       0,
+       {{{0, 0}, fx(kXmPatternBreak, 0x06)}},
+       {{0, 0}, {1, 0}, {1, 1}}},
+      {"a break above row 63 is row 0", {4, 80}, 0, {{{0, 0}, fx(kXmPatternBreak, 0x70)}}, {{0, 0}, {1, 0}}},
+      {"a jump beyond the song is order 0",
+       {2, 2},
+       0,
+       {{{0, 1}, fx(kXmPositionJump, 9)}},
+       {{0, 1}, {0, 0}, {0, 1}}},
+      {"E60 on row 4, E62 on row 7",
+       {12},
+       0,
        {{{0, 4}, fx(kXmExtended, 0x60)}, {{0, 7}, fx(kXmExtended, 0x62)}},
-       {{0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 4}, {0, 5}, {0, 6}, {0, 7},
-        {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}}},
+       {{0, 3},
+        {0, 4},
+        {0, 5},
+        {0, 6},
+        {0, 7},
+        {0, 4},
+        {0, 5},
+        {0, 6},
+        {0, 7},
+        {0, 4},
+        {0, 5},
+        {0, 6},
+        {0, 7},
+        {0, 8}}},
   };
   for (const FlowCase& c : cases) {
     TestSong t(2, {});
@@ -165,8 +196,8 @@ TEST(XmTimeline, OnePassEndsWhenAnOrderIsEnteredAgain) {
   xm_row_timeline(&t.song(), -1, [&](const XmRowStart& r) { rows.push_back(r); });
   std::vector<Position> got;
   for (const XmRowStart& r : rows) got.emplace_back(r.order, r.row);
-  EXPECT_EQ(got, (std::vector<Position>{{0, 0}, {0, 1}, {0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2},
-                                        {2, 0}, {2, 1}}));
+  EXPECT_EQ(got,
+            (std::vector<Position>{{0, 0}, {0, 1}, {0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}}));
   // 126 BPM: 874 frames a tick, 6 ticks a row.
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].frame, static_cast<int64_t>(i) * 6 * 874);
 }

@@ -15,9 +15,7 @@ struct SongDeleter {
 };
 using SongPtr = std::unique_ptr<XmSong, SongDeleter>;
 
-SongPtr load(const XmFile& f, std::string* reason = nullptr) {
-  return SongPtr(load_bytes(f.bytes, reason));
-}
+SongPtr load(const XmFile& f, std::string* reason = nullptr) { return SongPtr(load_bytes(f.bytes, reason)); }
 
 std::string refusal(const XmFile& f) {
   std::string reason;
@@ -28,10 +26,10 @@ std::string refusal(const XmFile& f) {
 
 TEST(XmLoader, DecodesPackedAndUnpackedCells) {
   XmFile f(2, {0}, 1, 0);
-  f.pattern(2, {0x80,                          // mask without fields: empty cell
+  f.pattern(2, {0x80,                             // mask without fields: empty cell
                 0x9F, 97, 129, 0x10, 0x0C, 0x40,  // all five fields
-                49, 128, 0x20, 0x0F, 0x06,     // unpacked: note first
-                0x88, 0x0E});                  // effect only
+                49, 128, 0x20, 0x0F, 0x06,        // unpacked: note first
+                0x88, 0x0E});                     // effect only
   SongPtr song = load(f);
   ASSERT_NE(song, nullptr);
   const XmPattern& p = song->patterns[0];
@@ -219,9 +217,9 @@ TEST(XmLoader, TruncatedFilesKeepWhatIsThere) {
 
   struct Case {
     const char* what;
-    size_t cut;              // bytes kept
-    int rows_of_pattern_1;   // 64: lost, played as empty
-    uint32_t a_length;       // frames of instrument 1's sample (0: no sample)
+    size_t cut;             // bytes kept
+    int rows_of_pattern_1;  // 64: lost, played as empty
+    uint32_t a_length;      // frames of instrument 1's sample (0: no sample)
     uint32_t a_loop_end;
     uint32_t b_length;
   };
@@ -306,10 +304,10 @@ TEST(XmLoader, EnvelopesAreKeptInsideTheirPoints) {
   SampleFile s;
   f.instrument({s});
   uint8_t* ins = f.bytes.data() + start;
-  ins[129 + 2] = 200;  // first volume point's y
-  ins[225] = 30;       // volume points: more than 12
-  ins[226] = 1;        // panning points: too few
-  ins[227] = 12;       // volume sustain beyond the points
+  ins[129 + 2] = 200;          // first volume point's y
+  ins[225] = 30;               // volume points: more than 12
+  ins[226] = 1;                // panning points: too few
+  ins[227] = 12;               // volume sustain beyond the points
   ins[228] = 2, ins[229] = 5;  // volume loop 2..5
   ins[233] = kXmEnvelopeOn | kXmEnvelopeSustain | kXmEnvelopeLoop;
   ins[234] = kXmEnvelopeOn;
@@ -369,8 +367,7 @@ TEST(XmFileIo, ResourceStreamClampsReadsAndSeeks) {
 TEST(XmFileIo, MissingResourceFailsTheSignature) {
   std::string reason;
   EXPECT_EQ(xm_play_resource(9999), nullptr);
-  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
-                 res_stream_tell);
+  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek, res_stream_tell);
   EXPECT_EQ(xm_load(9999, &reason), nullptr);
   EXPECT_EQ(reason, "not an XM module (no \"Extended Module: \" signature)");
 }

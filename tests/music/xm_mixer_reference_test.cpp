@@ -149,9 +149,9 @@ TEST(XmMixerAgainstReference, RandomVoicesKeepTheReferenceState) {
     v.left_gain = v.left_target * 256;
     v.right_gain = v.right_target * 256;
     fast->voices[0] = reference->voices[0] = v;
-    SCOPED_TRACE(::testing::Message() << "trial " << trial << " length " << length << " loop "
-                                      << static_cast<int>(s.loop_kind) << " " << s.loop_start << "+"
-                                      << s.loop_length << " increment " << increment);
+    SCOPED_TRACE(::testing::Message()
+                 << "trial " << trial << " length " << length << " loop " << static_cast<int>(s.loop_kind)
+                 << " " << s.loop_start << "+" << s.loop_length << " increment " << increment);
     for (int request = 0; request < 6 && fast->voices[0].sample != nullptr; ++request) {
       if (next(2)) {
         const int32_t l = targets[next(7)], r = targets[next(7)];
@@ -178,8 +178,7 @@ TEST(XmMixerAgainstReference, RandomVoicesKeepTheReferenceState) {
 }
 
 TEST(XmMixerAgainstReference, DemoModule) {
-  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
-                 res_stream_tell);
+  xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek, res_stream_tell);
   compare(142, "XMAUDIO 142 (the demo's module)", 150.0);
 }
 

@@ -84,7 +84,8 @@ TEST(XmMixerPlayback, HalfIncrementInterpolatesTowardsTheZeroAfterTheData) {
   XmSample s = ramp_sample(10);
   OneVoice one(&s, 0.5);
   std::vector<float> out = one.mix(25);
-  for (int i = 0; i < 20; ++i) ASSERT_FLOAT_EQ(out[2 * i], i * 5.0f < 90 ? i * 5.0f : 90.0f * (1.0f - (i - 18) * 0.5f)) << i;
+  for (int i = 0; i < 20; ++i)
+    ASSERT_FLOAT_EQ(out[2 * i], i * 5.0f < 90 ? i * 5.0f : 90.0f * (1.0f - (i - 18) * 0.5f)) << i;
   EXPECT_FLOAT_EQ(out[2 * 19], 45.0f) << "halfway from frame 9 (90) to the zero frame";
   EXPECT_EQ(out[2 * 20], 0.0f);
   EXPECT_EQ(one.v.sample, nullptr) << "stops after 20 frames";
@@ -144,9 +145,9 @@ TEST(XmMixerLoops, RandomVoicesStayInsideTheirSamples) {
     for (int chunk = 0; chunk < 8 && one.v.sample != nullptr; ++chunk) {
       one.mix(1 + static_cast<int>(next(300)));
       if (one.v.sample == nullptr) break;
-      SCOPED_TRACE(::testing::Message() << "trial " << trial << " length " << length << " loop "
-                                        << s.loop_start << "+" << s.loop_length << " increment "
-                                        << increment);
+      SCOPED_TRACE(::testing::Message()
+                   << "trial " << trial << " length " << length << " loop " << s.loop_start << "+"
+                   << s.loop_length << " increment " << increment);
       ASSERT_GE(one.v.position, 0);
       ASSERT_LE(one.v.position, static_cast<int32_t>(length));
       if (s.loop_kind != XmLoopKind::None) {
@@ -300,8 +301,8 @@ TEST(XmMixerBlocks, TicksStartOnExactFramesAcrossBlockBoundaries) {
 }
 
 TEST(XmMixerPcm, RoundsToNearestEvenAndClips) {
-  const float in[] = {0.5f, 1.5f, 2.5f, -0.5f, -1.5f, 32766.6f, 32767.4f, 32767.6f,
-                      1.0e6f, -32768.4f, -32768.6f, -1.0e6f, NAN, 0.0f};
+  const float in[] = {0.5f,     1.5f,   2.5f,      -0.5f,     -1.5f,   32766.6f, 32767.4f,
+                      32767.6f, 1.0e6f, -32768.4f, -32768.6f, -1.0e6f, NAN,      0.0f};
   const int16_t want[] = {0, 2, 2, 0, -2, 32767, 32767, 32767, 32767, -32768, -32768, -32768, 0, 0};
   int16_t out[14];
   std::fill(std::begin(out), std::end(out), int16_t{99});

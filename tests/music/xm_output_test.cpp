@@ -293,8 +293,8 @@ TEST_F(XmOutput, DeviceReportsNoBlockBeforeItCanHaveBeenHeard) {
                          static_cast<uint8_t>(xm_get_row(song_.song()))};
     heard = xm_heard_block();
     const auto elapsed = steady_clock::now() - start;
-    const int64_t played = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() *
-                           kXmOutputRate / 1000000;
+    const int64_t played =
+        std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * kXmOutputRate / 1000000;
     ASSERT_LE(heard, played / kXmBlockFrames) << "a block reported before it could be heard";
     if (before == heard) {
       ASSERT_EQ(said.order, ref.positions[static_cast<size_t>(heard)].order) << heard;

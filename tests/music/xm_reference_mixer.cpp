@@ -59,8 +59,7 @@ float ramp_step(int32_t target, int32_t gain) {
 // Continues the running ramp while the targets stay those it started for; otherwise
 // starts a new one from the gain reached so far. True when a ramp runs.
 bool decide_ramp(XmVoice& v) {
-  if (v.ramp_frames > 0 && v.left_target == v.ramp_left_target &&
-      v.right_target == v.ramp_right_target)
+  if (v.ramp_frames > 0 && v.left_target == v.ramp_left_target && v.right_target == v.ramp_right_target)
     return true;
   v.ramp_left_target = v.left_target;
   v.ramp_right_target = v.right_target;

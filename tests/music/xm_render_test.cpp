@@ -103,8 +103,7 @@ TEST_F(XmRender, RenderReportsWhatItCannotDo) {
 }
 
 TEST_F(XmRender, PlayWithoutADeviceSaysItPlaysSilently) {
-  ToolResult r = run_tool_with_env("SDL_AUDIODRIVER=no-such-driver",
-                                   "play " + kModule + " --seconds 0.3");
+  ToolResult r = run_tool_with_env("SDL_AUDIODRIVER=no-such-driver", "play " + kModule + " --seconds 0.3");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("no audio device opened; playing silently"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("order"), std::string::npos);

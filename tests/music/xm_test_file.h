@@ -22,8 +22,8 @@ struct SampleFile {
 class XmFile {
  public:
   // The module header: 60 fixed bytes, header size 276, fields and the order table.
-  XmFile(int channels, std::vector<uint8_t> orders, int patterns, int instruments,
-         int tempo = 6, int bpm = 125) {
+  XmFile(int channels, std::vector<uint8_t> orders, int patterns, int instruments, int tempo = 6,
+         int bpm = 125) {
     const std::string sig = "Extended Module: ";
     bytes.assign(58, ' ');
     std::memcpy(bytes.data(), sig.data(), sig.size());
@@ -82,8 +82,7 @@ class XmFile {
 };
 
 inline XmSong* load_bytes(const std::vector<uint8_t>& bytes, std::string* reason = nullptr) {
-  xm_set_file_io(mem_stream_open, res_stream_close, res_stream_read, res_stream_seek,
-                 res_stream_tell);
+  xm_set_file_io(mem_stream_open, res_stream_close, res_stream_read, res_stream_seek, res_stream_tell);
   ResourceStream view{static_cast<int32_t>(bytes.size()), 0, bytes.data()};
   return xm_load(reinterpret_cast<intptr_t>(&view), reason);
 }

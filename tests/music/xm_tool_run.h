@@ -29,7 +29,8 @@ inline ToolResult run_tool_with_env(const std::string& env, const std::string& a
   auto tag = std::to_string(::getpid());
   auto out = dir / ("kelvaron-xm-" + tag + ".out");
   auto err = dir / ("kelvaron-xm-" + tag + ".err");
-  std::string cmd = env + " " + std::string(KELVARON_XM_TOOL) + " " + args + " >" + out.string() + " 2>" + err.string();
+  std::string cmd =
+      env + " " + std::string(KELVARON_XM_TOOL) + " " + args + " >" + out.string() + " 2>" + err.string();
   int raw = std::system(cmd.c_str());
   ToolResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
   std::filesystem::remove(out);

@@ -270,7 +270,7 @@ TEST_F(SceneFrameGlTest, OverlayAddsTheLayerOnceTheGlowHasStarted) {
   scene->renderFrame(1200.0f);
   EXPECT_EQ(windowPixel(x, y)[2], before[2]) << "no layer before the glow starts";
   scene->startSunGlow(60.0f);
-  scene->renderFrame(65.0f);  // two draws, progress 0.005 + 0.005
+  scene->renderFrame(65.0f);    // two draws, progress 0.005 + 0.005
   scene->renderFrame(1200.0f);  // progress 1: full strength
   const auto after = windowPixel(x, y);
   EXPECT_GT(after[2], before[2] + 100);

@@ -77,8 +77,7 @@ struct RowTimeline {
 RowTimeline& timeline() {
   static RowTimeline t = [] {
     RowTimeline r;
-    xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek,
-                   res_stream_tell);
+    xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek, res_stream_tell);
     r.song = xm_load(kMusicResource);
     if (r.song == nullptr) return r;
     const int64_t end = static_cast<int64_t>(kShotMs[5] / 1000 + 1) * kXmOutputRate;

@@ -20,11 +20,11 @@ TEST_F(SceneSetupGlTest, LogsItsSetUpLinesInOrder) {
   SolarScene* scene = createSolarScene(SceneCredits{}, settings());
   ASSERT_NE(scene, nullptr);
   std::vector<std::string> expected = {
-      "Init tesSphere", "PLANET: Handle Textures", "PLANET: InitSun",
-      "INIT SHADER: Sunspots 1", "INIT SHADER: Sunspots 2", "INIT SHADER: Sunspots 3",
-      "INIT SHADER: Sunspots 4", "INIT SHADER: Sunspots 5", "INIT SHADER: Bloom",
-      "PLANET: Init Sun Fbo", "PLANET: initSunspotTextures", "PLANET: Get Uniforms",
-      "PLANETS: Init Fbo", "  Create SkyboxInit tesSphere", "PLANET: Handle Textures"};
+      "Init tesSphere",          "PLANET: Handle Textures",       "PLANET: InitSun",
+      "INIT SHADER: Sunspots 1", "INIT SHADER: Sunspots 2",       "INIT SHADER: Sunspots 3",
+      "INIT SHADER: Sunspots 4", "INIT SHADER: Sunspots 5",       "INIT SHADER: Bloom",
+      "PLANET: Init Sun Fbo",    "PLANET: initSunspotTextures",   "PLANET: Get Uniforms",
+      "PLANETS: Init Fbo",       "  Create SkyboxInit tesSphere", "PLANET: Handle Textures"};
   for (int k = 1; k < 9; ++k) {
     expected.push_back("Init tesSphere");
     expected.push_back("PLANET: Handle Textures");
@@ -73,10 +73,10 @@ TEST_F(SceneSetupGlTest, BuildsTheSunWithNinePlanetsIdleAndClosed) {
   EXPECT_FLOAT_EQ(scene->shafts.exposure, 0.0014f);
   EXPECT_FLOAT_EQ(scene->shafts.density, 0.84f);
   EXPECT_EQ(scene->shafts.decay, 1.0f);
-  for (GLint location : {scene->shafts.lightPositionLocation, scene->shafts.weightLocation,
-                         scene->shafts.textureLocation, sun.surface.uniforms.pass2FirstPass,
-                         sun.surface.uniforms.pass3SecondPass, sun.surface.uniforms.bloomRendered,
-                         sun.surface.uniforms.pass4ToBlur}) {
+  for (GLint location :
+       {scene->shafts.lightPositionLocation, scene->shafts.weightLocation, scene->shafts.textureLocation,
+        sun.surface.uniforms.pass2FirstPass, sun.surface.uniforms.pass3SecondPass,
+        sun.surface.uniforms.bloomRendered, sun.surface.uniforms.pass4ToBlur}) {
     EXPECT_GE(location, 0);
   }
 }
@@ -135,8 +135,12 @@ TEST_F(ShaderArithmeticGlTest, BloomOfAUniformInputIs144VSquaredKPlusV) {
   // 0.3 itself has no half-float value: the inputs either side are the nearest ones.
   const float belowPoint3 = 1228.0f / 4096.0f;
   const float abovePoint3 = 1229.0f / 4096.0f;
-  for (const BloomCase& c : {BloomCase{0.2f, 0.012f}, {belowPoint3, 0.012f}, {abovePoint3, 0.009f},
-                             {0.4f, 0.009f}, {0.5f, 0.0075f}, {0.8f, 0.0075f}}) {
+  for (const BloomCase& c : {BloomCase{0.2f, 0.012f},
+                             {belowPoint3, 0.012f},
+                             {abovePoint3, 0.009f},
+                             {0.4f, 0.009f},
+                             {0.5f, 0.0075f},
+                             {0.8f, 0.0075f}}) {
     glUseProgram(bloom);
     glUniform1i(glGetUniformLocationARB(bloom, "bgl_RenderedTexture"), 0);
     const auto out = run(bloom, c.v);

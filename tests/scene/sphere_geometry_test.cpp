@@ -86,9 +86,12 @@ struct TexCoordCase {
 
 TEST(SphereGeometry, TextureCoordinatesAtTheAxes) {
   const TexCoordCase cases[] = {
-      {"+z pole", {0, 0, 1}, 0.0f, 1.0f},   {"-z pole", {0, 0, -1}, 0.0f, 0.0f},
-      {"+x", {1, 0, 0}, 0.0f, 0.5f},        {"+y", {0, 1, 0}, 0.25f, 0.5f},
-      {"-x", {-1, 0, 0}, 0.5f, 0.5f},       {"-y", {0, -1, 0}, 0.75f, 0.5f},
+      {"+z pole", {0, 0, 1}, 0.0f, 1.0f},
+      {"-z pole", {0, 0, -1}, 0.0f, 0.0f},
+      {"+x", {1, 0, 0}, 0.0f, 0.5f},
+      {"+y", {0, 1, 0}, 0.25f, 0.5f},
+      {"-x", {-1, 0, 0}, 0.5f, 0.5f},
+      {"-y", {0, -1, 0}, 0.75f, 0.5f},
       {"z a hair past 1", {0, 0, 1.0000001f}, 0.0f, 1.0f},
   };
   for (const TexCoordCase& c : cases) {
@@ -106,15 +109,16 @@ struct SeamCase {
 
 TEST(SphereGeometry, SeamCorrectionMovesTheUpperCornersOfStraddlingTriangles) {
   const SeamCase cases[] = {
-      {"straddles y = 0 on +x", {{0.9f, 0.1f, 0.4f}, {0.9f, -0.1f, 0.4f}, {0.95f, 0.1f, 0.3f}},
+      {"straddles y = 0 on +x",
+       {{0.9f, 0.1f, 0.4f}, {0.9f, -0.1f, 0.4f}, {0.95f, 0.1f, 0.3f}},
        {true, false, true}},
-      {"one corner at y = 0", {{0.9f, 0.0f, 0.4f}, {0.9f, -0.1f, 0.4f}, {0.95f, -0.1f, 0.3f}},
+      {"one corner at y = 0",
+       {{0.9f, 0.0f, 0.4f}, {0.9f, -0.1f, 0.4f}, {0.95f, -0.1f, 0.3f}},
        {true, false, false}},
-      {"all y < 0", {{0.9f, -0.2f, 0.4f}, {0.9f, -0.1f, 0.4f}, {0.95f, -0.1f, 0.3f}},
-       {false, false, false}},
-      {"all y > 0", {{0.9f, 0.2f, 0.4f}, {0.9f, 0.1f, 0.4f}, {0.95f, 0.1f, 0.3f}},
-       {false, false, false}},
-      {"a corner with x <= 0", {{-0.1f, 0.1f, 0.9f}, {0.1f, -0.1f, 0.9f}, {0.2f, 0.1f, 0.9f}},
+      {"all y < 0", {{0.9f, -0.2f, 0.4f}, {0.9f, -0.1f, 0.4f}, {0.95f, -0.1f, 0.3f}}, {false, false, false}},
+      {"all y > 0", {{0.9f, 0.2f, 0.4f}, {0.9f, 0.1f, 0.4f}, {0.95f, 0.1f, 0.3f}}, {false, false, false}},
+      {"a corner with x <= 0",
+       {{-0.1f, 0.1f, 0.9f}, {0.1f, -0.1f, 0.9f}, {0.2f, 0.1f, 0.9f}},
        {false, false, false}},
   };
   for (const SeamCase& c : cases) {

@@ -48,8 +48,7 @@ LayerBox sampledBox(const double mv[16], const double p[16], double radius) {
       }
       const double x = (clip[0] / clip[3] + 1.0) * 0.5;
       const double y = (clip[1] / clip[3] + 1.0) * 0.5;
-      box = LayerBox{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
-                     std::max(box.y1, y)};
+      box = LayerBox{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
     }
   }
   return box;

@@ -27,8 +27,8 @@ constexpr const char* kRule = "-------------------------\n";
 // The demo started in `dir` with `args` (after `env`'s assignments, if any), its output
 // into out.txt and err.txt.
 pid_t start_demo(const ScopedWorkDir& dir, const std::string& args, const std::string& env = "") {
-  const std::string cmd = "cd '" + dir.path() + "' && exec env " + env + " '" KELVARON_EXE "' " + args +
-                          " > out.txt 2> err.txt";
+  const std::string cmd =
+      "cd '" + dir.path() + "' && exec env " + env + " '" KELVARON_EXE "' " + args + " > out.txt 2> err.txt";
   const char* argv[] = {"/bin/sh", "-c", cmd.c_str(), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return -1;
@@ -112,8 +112,11 @@ TEST(Interrupt, StopSignalsEndRunsCleanly) {
     bool capture;
     int status;
   };
-  const Case cases[] = {{SIGINT, true, 130}, {SIGTERM, true, 143}, {SIGINT, false, 130},
-                        {SIGTERM, false, 143}, {SIGHUP, false, 129}};
+  const Case cases[] = {{SIGINT, true, 130},
+                        {SIGTERM, true, 143},
+                        {SIGINT, false, 130},
+                        {SIGTERM, false, 143},
+                        {SIGHUP, false, 129}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.capture ? " during a capture" : " during a live run"));
     ScopedWorkDir dir;
@@ -121,8 +124,9 @@ TEST(Interrupt, StopSignalsEndRunsCleanly) {
                                                 : "--no-setup --headless --seconds 600 --size 64x48");
     ASSERT_GT(pid, 0);
     // Once frames are being made (in a live run: once the music has started).
-    const bool running = c.capture ? wait_for(dir.path() + "/cap/frame_000003.png", std::chrono::seconds(120))
-                                   : wait_for_text(dir, "debug.txt", "* INIT MUSIC", std::chrono::seconds(120));
+    const bool running = c.capture
+                             ? wait_for(dir.path() + "/cap/frame_000003.png", std::chrono::seconds(120))
+                             : wait_for_text(dir, "debug.txt", "* INIT MUSIC", std::chrono::seconds(120));
     ASSERT_TRUE(running) << dir.read_file("err.txt");
     if (!c.capture) std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a few frames
     kill(pid, c.signal);
@@ -175,8 +179,10 @@ TEST(Capture, VideoGoesThroughFfmpegOrSaysHowToGetIt) {
   ScopedWorkDir dir;
   ASSERT_EQ(run_demo(dir, "--video demo.mp4 --fps 5 --seconds 2 --size 65x49 --framebuffer 256"), 0)
       << dir.read_file("err.txt");
-  const std::string streams = output_of("ffprobe -v error -show_entries stream=codec_type,nb_frames,width "
-                                        "-of csv=p=0 '" + dir.path() + "/demo.mp4'");
+  const std::string streams = output_of(
+      "ffprobe -v error -show_entries stream=codec_type,nb_frames,width "
+      "-of csv=p=0 '" +
+      dir.path() + "/demo.mp4'");
   EXPECT_NE(streams.find("video,66,11"), std::string::npos) << streams;  // 0 .. 2 s, padded to even
   EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
   EXPECT_EQ(run_demo(dir, "--video none.mp4 --seconds 1 --size 64x48", "PATH=/nonexistent"), 1);

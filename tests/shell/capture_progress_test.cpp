@@ -13,10 +13,10 @@ TEST(CaptureProgress, SaysFramesRateAndTimeLeft) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 100, 0.0, "frame 0/100  0.0 fps"},              // no rate yet, so no estimate
+      {0, 100, 0.0, "frame 0/100  0.0 fps"},  // no rate yet, so no estimate
       {20, 100, 10.0, "frame 20/100  2.0 fps  0:40 left"},
       {30, 3630, 10.0, "frame 30/3630  3.0 fps  20:00 left"},
-      {100, 100, 50.0, "frame 100/100  2.0 fps"},         // done: nothing left to estimate
+      {100, 100, 50.0, "frame 100/100  2.0 fps"},  // done: nothing left to estimate
   };
   for (const Case& c : cases) {
     char text[96];

@@ -7,8 +7,8 @@
 TEST(Input, CharactersLatchTheirKeySlots) {
   struct Case {
     int code, slot;
-  } cases[] = {{'a', 65}, {'A', 65}, {'z', 90}, {' ', 4}, {'!', 5}, {'"', 6}, {'%', 0}, {'&', 2},
-               {'\'', 1}, {'(', 3}, {160, 100}, {163, 103}, {'1', 0}, {255, 0}};
+  } cases[] = {{'a', 65}, {'A', 65}, {'z', 90}, {' ', 4},   {'!', 5},   {'"', 6}, {'%', 0},
+               {'&', 2},  {'\'', 1}, {'(', 3},  {160, 100}, {163, 103}, {'1', 0}, {255, 0}};
   for (const Case& k : cases) EXPECT_EQ(character_slot(k.code), k.slot) << k.code;
 }
 

@@ -15,7 +15,8 @@ ParseResult parse(std::vector<std::string> args, Options* o) {
   return parse_options(static_cast<int>(argv.size()), argv.data(), o);
 }
 
-DisplaySettings settings_for(const std::vector<std::string>& args, int desktop_w = 1920, int desktop_h = 1080) {
+DisplaySettings settings_for(const std::vector<std::string>& args, int desktop_w = 1920,
+                             int desktop_h = 1080) {
   Options o;
   EXPECT_EQ(parse(args, &o).kind, ParseResult::kRun);
   video_override_desktop_size(desktop_w, desktop_h);
@@ -31,13 +32,19 @@ DisplaySettings settings_for(const std::vector<std::string>& args, int desktop_w
 
 TEST(Options, BadValuesExitWithStatusTwoAndOneLine) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--size", "12"}, {"--size", "100x"}, {"--size", "8x8"}, {"--framebuffer", "333"},
-      {"--seconds", "-1"}, {"--bogus"}, {"--widescreen", "--no-widescreen"},
-      {"--log-dir", ""}, {"--log-dir", "logs", "--log-to-state-dir"},
-      {"--from", "5"},                                                       // nothing to capture
-      {"--capture", "c", "--video", "v.mp4", "--seconds", "2"},              // one or the other
-      {"--video", "v.mp4"},                                                  // no end
-      {"--capture", "c", "--from", "5", "--seconds", "2"},                   // starts after its end
+      {"--size", "12"},
+      {"--size", "100x"},
+      {"--size", "8x8"},
+      {"--framebuffer", "333"},
+      {"--seconds", "-1"},
+      {"--bogus"},
+      {"--widescreen", "--no-widescreen"},
+      {"--log-dir", ""},
+      {"--log-dir", "logs", "--log-to-state-dir"},
+      {"--from", "5"},                                           // nothing to capture
+      {"--capture", "c", "--video", "v.mp4", "--seconds", "2"},  // one or the other
+      {"--video", "v.mp4"},                                      // no end
+      {"--capture", "c", "--from", "5", "--seconds", "2"},       // starts after its end
       {"--capture", "c", "--from", "-1", "--seconds", "2"}};
   for (const auto& args : bad) {
     Options o;
@@ -59,9 +66,13 @@ TEST(Options, HelpAndVersionExitZero) {
 }
 
 TEST(Options, AnyDisplayOptionSkipsTheDialog) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--no-setup"}, {"--size", "800x600"}, {"--fullscreen"}, {"--widescreen"},
-           {"--framebuffer", "256"}, {"--no-postfx"}, {"--headless"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--no-setup"},
+                                                                                    {"--size", "800x600"},
+                                                                                    {"--fullscreen"},
+                                                                                    {"--widescreen"},
+                                                                                    {"--framebuffer", "256"},
+                                                                                    {"--no-postfx"},
+                                                                                    {"--headless"}}) {
     Options o;
     parse(args, &o);
     EXPECT_TRUE(o.skip_setup) << args[0];
@@ -87,7 +98,8 @@ TEST(Options, UnsetOptionsTakeTheDialogsPreselectionButNotFullscreen) {
 }
 
 TEST(Options, GivenOptionsOverrideThePreselection) {
-  DisplaySettings s = settings_for({"--size", "1280x720", "--framebuffer", "screen", "--no-postfx", "--fullscreen"});
+  DisplaySettings s =
+      settings_for({"--size", "1280x720", "--framebuffer", "screen", "--no-postfx", "--fullscreen"});
   EXPECT_EQ(s.width, 1280);
   EXPECT_EQ(s.height, 720);
   EXPECT_EQ(s.widescreen, 0);  // the list's rule for 1280 x 720

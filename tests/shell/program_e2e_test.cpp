@@ -20,9 +20,9 @@ struct RunResult {
 // Runs `env_and_args` (an `env` prefix and the options) in `dir` under a timeout,
 // so that a hang fails the test instead of stalling it.
 RunResult run_demo(const ScopedWorkDir& dir, const std::string& env_and_args) {
-  const std::string cmd = "cd '" + dir.path() + "' && timeout -s KILL 120 env " + env_and_args.substr(0, env_and_args.find('|')) +
-                          " '" KELVARON_EXE "' " + env_and_args.substr(env_and_args.find('|') + 1) +
-                          " > out.txt 2> err.txt";
+  const std::string cmd = "cd '" + dir.path() + "' && timeout -s KILL 120 env " +
+                          env_and_args.substr(0, env_and_args.find('|')) + " '" KELVARON_EXE "' " +
+                          env_and_args.substr(env_and_args.find('|') + 1) + " > out.txt 2> err.txt";
   const int raw = std::system(cmd.c_str());
   RunResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.read_file("out.txt"), dir.read_file("err.txt"), ""};
   if (!std::filesystem::is_directory(dir.path() + "/debug.txt")) r.log = dir.read_file("debug.txt");
@@ -78,7 +78,8 @@ TEST(Program, LogGoesWhereTheOptionsSay) {
     RunResult r = run_demo(dir, std::string("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + c.env +
                                     "|" + c.args + " --seconds 1");
     EXPECT_EQ(r.status, 1) << c.args;
-    EXPECT_EQ(dir.read_file(c.log).rfind(std::string("debug file\n") + kRule, 0), 0u) << c.args << ": " << r.err;
+    EXPECT_EQ(dir.read_file(c.log).rfind(std::string("debug file\n") + kRule, 0), 0u)
+        << c.args << ": " << r.err;
     EXPECT_FALSE(fs::exists(dir.path() + "/debug.txt")) << c.args;
     if (std::string(c.args) == "--log-to-state-dir") {
       // Folders made for the state are the owner's alone.
@@ -101,7 +102,8 @@ TEST(Program, LogPlaceThatCannotBeHadEndsWithAReason) {
   for (const Case& c : cases) {
     ScopedWorkDir dir;
     std::ofstream(dir.path() + "/blocker") << "a file where a folder should be";
-    RunResult r = run_demo(dir, std::string(c.env) + " SDL_VIDEODRIVER=offscreen|" + c.args + " --no-setup --seconds 1");
+    RunResult r = run_demo(
+        dir, std::string(c.env) + " SDL_VIDEODRIVER=offscreen|" + c.args + " --no-setup --seconds 1");
     EXPECT_EQ(r.status, 1) << c.args;
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
   }

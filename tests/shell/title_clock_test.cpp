@@ -29,7 +29,7 @@ TEST(TitleClock, FormatsMinutesSecondsAndHundredthsWithoutWrappingMinutes) {
   } cases[] = {{75.5f, "01:15:50"}, {3661.0f, "61:01:00"}, {59.99f, "00:59:99"}, {0.0f, "00:00:00"}};
   for (const Case& k : cases) {
     TitleClock c;
-    c.frames = 3;  // the next tick is the fourth
+    c.frames = 3;               // the next tick is the fourth
     c.last_update = k.seconds;  // no rate update in the way
     EXPECT_EQ(tick(&c, 1, k.seconds), std::string(k.text) + "  [0 fps]") << k.seconds;
   }
@@ -38,7 +38,7 @@ TEST(TitleClock, FormatsMinutesSecondsAndHundredthsWithoutWrappingMinutes) {
 TEST(TitleClock, RateIsTheFrameCountOfTheLastIntervalOverOneSecond) {
   TitleClock c;
   tick(&c, 50, 0.5f);
-  tick(&c, 10, 1.0f);   // exactly one second: not over it yet
+  tick(&c, 10, 1.0f);  // exactly one second: not over it yet
   EXPECT_EQ(c.rate, 0);
   std::string text = tick(&c, 1, 1.25f);  // the 61st frame updates the rate and the text
   EXPECT_EQ(c.rate, 61);

@@ -12,14 +12,18 @@ namespace {
 using namespace soundtrack;
 
 const XmCell& cell(const XmModuleData& m, int order, int row, int channel) {
-  return m.patterns[m.orders[static_cast<size_t>(order)]].cells[static_cast<size_t>(row * m.channels + channel)];
+  return m.patterns[m.orders[static_cast<size_t>(order)]]
+      .cells[static_cast<size_t>(row * m.channels + channel)];
 }
 
 Song two_sections() {
   Song song;
   song.restart = "b";
   song.sections = {
-      {.name = "a", .chords = "Dm Dm Bb C", .kick = {"x...x...x...x..."}, .pad = {"x..............."},
+      {.name = "a",
+       .chords = "Dm Dm Bb C",
+       .kick = {"x...x...x...x..."},
+       .pad = {"x..............."},
        .lead = {"D5 . . . . . . . . . . . . . . ."}},
       {.name = "b", .chords = "Dm Dm Dm Dm", .clap = {"....x.......x...", 40}, .pad = {"x..............."}},
   };
@@ -88,7 +92,8 @@ TEST(Arranger, ReportsMistakesInTheDescriptionByName) {
       {"three chords", [](Song& s) { s.sections[0].chords = "Dm Bb C"; }, "a: "},
       {"fifteen steps", [](Song& s) { s.sections[0].kick.steps = "x...x...x...x.."; }, "a: drum part"},
       {"unknown drum step", [](Song& s) { s.sections[1].clap.steps = "....y.......x..."; }, "b: drum part"},
-      {"bad note", [](Song& s) { s.sections[0].lead.steps = "H5 . . . . . . . . . . . . . . ."; }, "a: melody"},
+      {"bad note", [](Song& s) { s.sections[0].lead.steps = "H5 . . . . . . . . . . . . . . ."; },
+       "a: melody"},
       {"unknown section", [](Song& s) { s.order.push_back("c"); }, "unknown section 'c'"},
       {"restart not in the order", [](Song& s) { s.restart = "c"; }, "restart section 'c'"},
   };

@@ -27,9 +27,8 @@ TEST_F(CreditsDrawGlTest, DrawsOnlyLinesInTheirSlotsAndInFrontOfTheViewer) {
   };
   // Before the title, in the title's first 11/60 (still behind the near plane), in a
   // gap between greetings and after the last line, nothing shows.
-  for (Case c :
-       {Case{3.9f, false}, Case{4.0f, false}, Case{4.6f, false}, Case{4.8f, true}, Case{6.0f, true},
-        Case{24.3f, true}, Case{24.75f, false}, Case{42.8f, true}, Case{43.2f, false}}) {
+  for (Case c : {Case{3.9f, false}, Case{4.0f, false}, Case{4.6f, false}, Case{4.8f, true}, Case{6.0f, true},
+                 Case{24.3f, true}, Case{24.75f, false}, Case{42.8f, true}, Case{43.2f, false}}) {
     EXPECT_EQ(draw_at(c.t).any, c.visible) << "t = " << c.t;
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -33,9 +33,8 @@ TEST(CreditsRoll, BuildsTwentyNineLinesWithTheirSlots) {
     float start;
     float end;
   };
-  for (Slot s :
-       {Slot{0, 4.0f, 8.0f}, Slot{1, 8.0f, 12.0f}, Slot{4, 20.0f, 24.0f}, Slot{5, 24.0f, 24.7f},
-        Slot{6, 24.8f, 25.5f}, Slot{27, 41.6f, 42.3f}, Slot{28, 42.4f, 43.1f}}) {
+  for (Slot s : {Slot{0, 4.0f, 8.0f}, Slot{1, 8.0f, 12.0f}, Slot{4, 20.0f, 24.0f}, Slot{5, 24.0f, 24.7f},
+                 Slot{6, 24.8f, 25.5f}, Slot{27, 41.6f, 42.3f}, Slot{28, 42.4f, 43.1f}}) {
     SCOPED_TRACE(s.index);
     EXPECT_NEAR(roll()->lines[s.index]->start_time, s.start, 1e-4);
     EXPECT_NEAR(roll()->lines[s.index]->end_time, s.end, 1e-4);
@@ -73,10 +72,9 @@ TEST(CreditsRoll, WhichLinesShowAtATime) {
     std::vector<int> lines;
   };
   const Case cases[] = {
-      {0.0f, {}},     {3.99f, {}},   {4.0f, {0}},  {6.0f, {0}},
-      {8.0f, {0, 1}},                // both ends of a slot count
-      {24.3f, {5}},   {24.75f, {}},  // the gap after each greeting
-      {25.0f, {6}},   {43.0f, {28}}, {43.11f, {}}, {1000.0f, {}},
+      {0.0f, {}},   {3.99f, {}},   {4.0f, {0}},  {6.0f, {0}},   {8.0f, {0, 1}},  // both ends of a slot count
+      {24.3f, {5}}, {24.75f, {}},  // the gap after each greeting
+      {25.0f, {6}}, {43.0f, {28}}, {43.11f, {}}, {1000.0f, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(showing(c.t), c.lines) << "t = " << c.t;
 }

@@ -26,8 +26,7 @@ TEST(TextLayout, QuadHangsBelowTheLineAndCarriesItsCorners) {
     EXPECT_EQ(q.tex_coords[i].v, g.corners[corners[i]].v);
   }
   // The x offset is not applied: the digit 1 (offset -3) starts at the pen too.
-  EXPECT_EQ(layout_glyph(find_glyph(table_font(), '1'), 0.25f, 1.0f, Vec3{0, 0, 0}).vertices[0].x,
-            0.25f);
+  EXPECT_EQ(layout_glyph(find_glyph(table_font(), '1'), 0.25f, 1.0f, Vec3{0, 0, 0}).vertices[0].x, 0.25f);
 }
 
 TEST(TextLayout, WidthIsTheSumOfAdvancesNotTheQuadExtent) {

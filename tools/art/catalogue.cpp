@@ -53,14 +53,10 @@ Image generate_asset(const AssetInfo& asset, const ArtOptions& options, std::str
     return planet_surface(asset.id);
   }
   switch (asset.id) {
-    case 171:
-      return cloud_mask(0.45f, 171);
-    case 172:
-      return cloud_mask(0.36f, 172);
-    case 190:
-      return fire_ramp();
-    case 200:
-      return font_atlas(options.font_path, error);
+    case 171: return cloud_mask(0.45f, 171);
+    case 172: return cloud_mask(0.36f, 172);
+    case 190: return fire_ramp();
+    case 200: return font_atlas(options.font_path, error);
   }
   *error = "no generator for " + asset_name(asset);
   return {};

@@ -24,9 +24,7 @@ constexpr Rgb hex(std::uint32_t v) {
 
 inline float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 inline float mixf(float a, float b, float t) { return a + (b - a) * t; }
-inline Rgb mix(Rgb a, Rgb b, float t) {
-  return {mixf(a.r, b.r, t), mixf(a.g, b.g, t), mixf(a.b, b.b, t)};
-}
+inline Rgb mix(Rgb a, Rgb b, float t) { return {mixf(a.r, b.r, t), mixf(a.g, b.g, t), mixf(a.b, b.b, t)}; }
 inline float smoothstep(float e0, float e1, float x) {
   float t = clamp01((x - e0) / (e1 - e0));
   return t * t * (3.f - 2.f * t);

@@ -86,16 +86,14 @@ void globe(Image* dst, const Image& map, int x, int y, int size, float turn) {
   const Vec3f light = normalize({-0.55f, 0.45f, 0.7f});
   for (int j = 0; j < size; ++j) {
     for (int i = 0; i < size; ++i) {
-      float u = (float(i) + 0.5f) / float(size) * 2.f - 1.f,
-            v = 1.f - (float(j) + 0.5f) / float(size) * 2.f;
+      float u = (float(i) + 0.5f) / float(size) * 2.f - 1.f, v = 1.f - (float(j) + 0.5f) / float(size) * 2.f;
       float r2 = u * u + v * v;
       if (r2 >= 1.f) continue;
       Vec3f n{u, v, std::sqrt(1.f - r2)};
       float lat = std::asin(n.y);
       float lon = std::atan2(n.z, n.x) + turn;
       float texel[4];
-      sample(map, lon / (2.f * kPi) * float(map.width), (0.5f - lat / kPi) * float(map.height),
-             true, texel);
+      sample(map, lon / (2.f * kPi) * float(map.width), (0.5f - lat / kPi) * float(map.height), true, texel);
       float shade = 0.12f + 0.95f * std::max(0.f, dot(n, light));
       float edge = clamp01((1.f - std::sqrt(r2)) * float(size) * 0.5f);  // anti-aliased rim
       float rgba[4] = {texel[0] * shade, texel[1] * shade, texel[2] * shade, 255.f * edge};
@@ -128,8 +126,7 @@ const GlyphRow* cell_for(unsigned char code) {
 // Lays `text` out as the demo does: each cell at the pen, hanging below the line top by
 // its y offset, the pen moving by the advance. Heights are scaled by `stretch` times
 // the widths' scale (2 shows the text as the demo shows it).
-int text(Image* dst, const Image& atlas, std::string_view line, int x, int y, float scale,
-         float stretch) {
+int text(Image* dst, const Image& atlas, std::string_view line, int x, int y, float scale, float stretch) {
   float pen = float(x);
   for (unsigned char ch : line) {
     const GlyphRow* cell = cell_for(ch);
@@ -157,9 +154,7 @@ Image contact_sheet(const std::map<std::string, Image>& assets) {
   const Image& atlas = get("PNG_200");
   Image sheet(kSheetWidth, kSheetHeight, 3);
   fill(&sheet, 0, 0, kSheetWidth, kSheetHeight, kBackground);
-  auto caption = [&](std::string_view s, int x, int y) {
-    text(&sheet, atlas, s, x, y, 0.22f, 1.f);
-  };
+  auto caption = [&](std::string_view s, int x, int y) { text(&sheet, atlas, s, x, y, 0.22f, 1.f); };
 
   // Bodies: globes above, flat maps below; the sun last.
   const char* bodies[] = {"JPG_149", "JPG_145", "JPG_148", "JPG_150", "JPG_151",
@@ -174,8 +169,7 @@ Image contact_sheet(const std::map<std::string, Image>& assets) {
 
   caption("Sky: panorama through the cube, and faces 160 to 165", 20, 420);
   const Image* faces[kSkyFaceCount];
-  for (int i = 0; i < kSkyFaceCount; ++i)
-    faces[i] = &get(("JPG_" + std::to_string(160 + i)).c_str());
+  for (int i = 0; i < kSkyFaceCount; ++i) faces[i] = &get(("JPG_" + std::to_string(160 + i)).c_str());
   sky_panorama(&sheet, faces, 20, 456, 1200, 600);
   for (int i = 0; i < kSkyFaceCount; ++i)
     blit(&sheet, *faces[i], 1240 + (i % 2) * 206, 456 + (i / 2) * 204, 196, 196);

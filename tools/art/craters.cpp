@@ -6,8 +6,7 @@
 
 namespace art {
 
-std::vector<Crater> make_craters(std::uint64_t seed, int count, float min_radius,
-                                 float max_radius) {
+std::vector<Crater> make_craters(std::uint64_t seed, int count, float min_radius, float max_radius) {
   Random random(seed);
   std::vector<Crater> craters;
   craters.reserve(std::size_t(count));

@@ -22,7 +22,7 @@ constexpr int kShadowShift = 3;   // drop shadow, down and to the right
 constexpr int kShadowBlur = 2;    // how far the blurred shadow spreads (two 3x3 box passes)
 constexpr int kMarginLead = 4;    // free pixels left and above the face (blur, filtering)
 constexpr int kMarginTrail = kShadowShift + kShadowBlur;  // right and below: the shadow
-constexpr int kEmbolden = 2;  // stems grow by this many pixels on each side
+constexpr int kEmbolden = 2;                              // stems grow by this many pixels on each side
 
 // A coverage bitmap (0..1) placed at (left, top) in cell coordinates.
 struct Coverage {
@@ -112,8 +112,7 @@ void draw_cell(const GlyphRow& cell, const Coverage& face, Image* atlas) {
   const int w = cell.w, h = cell.h;
   std::vector<float> shadow(std::size_t(w) * h), blurred(std::size_t(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      shadow[std::size_t(y) * w + x] = face.at(x - kShadowShift, y - kShadowShift);
+    for (int x = 0; x < w; ++x) shadow[std::size_t(y) * w + x] = face.at(x - kShadowShift, y - kShadowShift);
   for (int pass = 0; pass < 2; ++pass) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
@@ -127,8 +126,7 @@ void draw_cell(const GlyphRow& cell, const Coverage& face, Image* atlas) {
       float a = a_face + a_shadow;
       std::uint8_t* px = atlas->at(cell.x + x, cell.y + y);
       // Straight (not premultiplied) alpha: a white face, a near-black shadow.
-      std::uint8_t grey =
-          a > 0 ? std::uint8_t(std::lround(255.f * a_face / a + 12.f * a_shadow / a)) : 0;
+      std::uint8_t grey = a > 0 ? std::uint8_t(std::lround(255.f * a_face / a + 12.f * a_shadow / a)) : 0;
       px[0] = px[1] = px[2] = grey;
       px[3] = std::uint8_t(std::lround(255.f * std::min(1.f, a)));
       if (px[3] == 0) px[0] = px[1] = px[2] = 0;
@@ -165,8 +163,7 @@ Image font_atlas(const std::string& font_path, std::string* error) {
     if (is_blank_cell(cell.code)) continue;
     int glyph = stbtt_FindGlyphIndex(&font, cell.code);
     if (glyph == 0 || ink_width(font, glyph) <= 0) {
-      *error =
-          "font has no glyph for character code " + std::to_string(cell.code) + ": " + font_path;
+      *error = "font has no glyph for character code " + std::to_string(cell.code) + ": " + font_path;
       return {};
     }
     draw_cell(cell, fit_glyph(font, cell, sx, sy), &atlas);

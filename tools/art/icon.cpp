@@ -9,9 +9,9 @@
 namespace art {
 namespace {
 
-constexpr int kSubsamples = 4;         // per axis: smooth rim and texture at 48 px
-constexpr float kDiscRadius = 0.8f;    // of the half-width; the rest is halo
-constexpr float kTurn = 1.3f;          // which side of the sun faces the viewer
+constexpr int kSubsamples = 4;       // per axis: smooth rim and texture at 48 px
+constexpr float kDiscRadius = 0.8f;  // of the half-width; the rest is halo
+constexpr float kTurn = 1.3f;        // which side of the sun faces the viewer
 const Rgb kHalo = hex(0xff8a1c);
 
 Rgb map_texel(const Image& map, float lon, float lat) {

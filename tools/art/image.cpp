@@ -19,15 +19,15 @@ void append_bytes(void* context, void* data, int size) {
 
 std::vector<std::uint8_t> encode_png(const Image& image) {
   std::vector<std::uint8_t> out;
-  stbi_write_png_to_func(append_bytes, &out, image.width, image.height, image.channels,
-                         image.pixels.data(), image.width * image.channels);
+  stbi_write_png_to_func(append_bytes, &out, image.width, image.height, image.channels, image.pixels.data(),
+                         image.width * image.channels);
   return out;
 }
 
 std::vector<std::uint8_t> encode_jpg(const Image& image, int quality) {
   std::vector<std::uint8_t> out;
-  stbi_write_jpg_to_func(append_bytes, &out, image.width, image.height, image.channels,
-                         image.pixels.data(), quality);
+  stbi_write_jpg_to_func(append_bytes, &out, image.width, image.height, image.channels, image.pixels.data(),
+                         quality);
   return out;
 }
 

@@ -18,9 +18,7 @@ struct Image {
   Image(int w, int h, int c) : width(w), height(h), channels(c), pixels(std::size_t(w) * h * c) {}
 
   std::uint8_t* at(int x, int y) { return &pixels[(std::size_t(y) * width + x) * channels]; }
-  const std::uint8_t* at(int x, int y) const {
-    return &pixels[(std::size_t(y) * width + x) * channels];
-  }
+  const std::uint8_t* at(int x, int y) const { return &pixels[(std::size_t(y) * width + x) * channels]; }
 };
 
 // PNG (lossless) and baseline JPEG (quality 1..100) encodings of `image`.

@@ -24,8 +24,7 @@ constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 
 int list_assets() {
   for (const art::AssetInfo& a : art::asset_catalogue())
-    std::printf("%s\t%d x %d, %d channels\n", art::asset_file_name(a).c_str(), a.width, a.height,
-                a.channels);
+    std::printf("%s\t%d x %d, %d channels\n", art::asset_file_name(a).c_str(), a.width, a.height, a.channels);
   return 0;
 }
 
@@ -99,8 +98,7 @@ int main(int argc, char** argv) {
   int icon_size = 256;
   app.add_option("--out", out_dir, "Directory for the image files");
   app.add_option("--contact-sheet", sheet_path, "Write one PNG showing every image");
-  app.add_option("--font", options.font_path, "Bold TrueType font for the atlas")
-      ->capture_default_str();
+  app.add_option("--font", options.font_path, "Bold TrueType font for the atlas")->capture_default_str();
   app.add_flag("--list", list, "List the images and their sizes");
   app.add_option("--icon", icon_path, "Write the program's icon (PNG) to this file");
   app.add_option("--icon-size", icon_size, "Icon width and height in pixels")

@@ -42,8 +42,7 @@ float tiled_fbm2(float x, float y, int base, int octaves, int seed, float gain) 
   int period = base;
   for (int i = 0; i < octaves; ++i) {
     // The lattice repeats every `period` cells, which is exactly one unit square.
-    float n = stb_perlin_noise3_seed(x * float(period), y * float(period), 0.5f, period, period, 0,
-                                     seed + i);
+    float n = stb_perlin_noise3_seed(x * float(period), y * float(period), 0.5f, period, period, 0, seed + i);
     sum += amplitude * n;
     total += amplitude;
     amplitude *= gain;

@@ -16,9 +16,7 @@ namespace {
 
 constexpr int N = kPlanetMapSize;
 
-Vec3f stretch(Vec3f d, float across, float along_y) {
-  return {d.x * across, d.y * along_y, d.z * across};
-}
+Vec3f stretch(Vec3f d, float across, float along_y) { return {d.x * across, d.y * along_y, d.z * across}; }
 
 // 149: small, airless and brown: mottled rock, dense craters, light and dark specks.
 Image rocky_brown() {
@@ -72,11 +70,9 @@ Image blue_marble() {
   };
   std::vector<float> heights(std::size_t(N) * N);
   for (int y = 0; y < N; ++y)
-    for (int x = 0; x < N; ++x)
-      heights[std::size_t(y) * N + x] = height_at(sphere_point(x, y, N, N).dir);
+    for (int x = 0; x < N; ++x) heights[std::size_t(y) * N + x] = height_at(sphere_point(x, y, N, N).dir);
   std::vector<float> sorted = heights;
-  std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() * 7 / 10),
-                   sorted.end());
+  std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() * 7 / 10), sorted.end());
   const float sea_level = sorted[sorted.size() * 7 / 10];
 
   const Gradient ocean{{0.f, hex(0x06184a)}, {0.75f, hex(0x0e3784)}, {1.f, hex(0x2a78bc)}};
@@ -144,8 +140,7 @@ Image banded_giant() {
       float swirl = std::atan2(v, u) + 3.f * (1.f - r);
       float n = fbm3({r * std::cos(swirl) * 3.f, r * std::sin(swirl) * 3.f, 7.f}, 4, 87);
       Rgb storm = mix(hex(0xa8321e), hex(0xd8744a), clamp01(0.45f + 0.9f * n + 0.3f * r));
-      colour = mix(colour, hex(0xf3e7d2),
-                   0.7f * smoothstep(1.55f, 1.2f, r) * smoothstep(0.85f, 1.1f, r));
+      colour = mix(colour, hex(0xf3e7d2), 0.7f * smoothstep(1.55f, 1.2f, r) * smoothstep(0.85f, 1.1f, r));
       colour = mix(colour, storm, smoothstep(1.05f, 0.85f, r));
     }
     return colour;
@@ -165,8 +160,8 @@ Image pale_bands() {
 Image pale_cyan() {
   return sphere_map(N, N, [&](const SpherePoint& p) {
     float lat = p.lat / (kPi * 0.5f);
-    float haze = 0.025f * std::sin(lat * 11.f + 0.6f * fbm3(p.dir * 2.f, 3, 101)) +
-                 0.02f * fbm3(p.dir * 3.f, 4, 103);
+    float haze =
+        0.025f * std::sin(lat * 11.f + 0.6f * fbm3(p.dir * 2.f, 3, 101)) + 0.02f * fbm3(p.dir * 3.f, 4, 103);
     Rgb base = mix(hex(0xa5cfd6), hex(0xbadde0), 0.5f + 0.5f * lat);
     return base * (1.f + haze - 0.06f * lat * lat);
   });
@@ -197,26 +192,16 @@ Image deep_blue() {
 
 Image planet_surface(int id) {
   switch (id) {
-    case 145:
-      return cloudy_orange();
-    case 146:
-      return grey_moon();
-    case 148:
-      return blue_marble();
-    case 149:
-      return rocky_brown();
-    case 150:
-      return rust_red();
-    case 151:
-      return banded_giant();
-    case 152:
-      return pale_bands();
-    case 153:
-      return deep_blue();
-    case 154:
-      return pale_cyan();
-    default:
-      return {};
+    case 145: return cloudy_orange();
+    case 146: return grey_moon();
+    case 148: return blue_marble();
+    case 149: return rocky_brown();
+    case 150: return rust_red();
+    case 151: return banded_giant();
+    case 152: return pale_bands();
+    case 153: return deep_blue();
+    case 154: return pale_cyan();
+    default: return {};
   }
 }
 

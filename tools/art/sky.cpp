@@ -99,8 +99,8 @@ std::vector<Rgb> diffuse_face(int face) {
   std::vector<Rgb> field(std::size_t(kFieldSize) * kFieldSize);
   for (int y = 0; y < kFieldSize; ++y) {
     for (int x = 0; x < kFieldSize; ++x) {
-      Vec3f d = normalize(
-          sky_face_point(face, (float(x) + 0.5f) / kFieldSize, (float(y) + 0.5f) / kFieldSize));
+      Vec3f d =
+          normalize(sky_face_point(face, (float(x) + 0.5f) / kFieldSize, (float(y) + 0.5f) / kFieldSize));
       field[std::size_t(y) * kFieldSize + x] = diffuse_light(d);
     }
   }
@@ -115,8 +115,7 @@ std::vector<Rgb> diffuse_face(int face) {
       float tx = fx - float(x0);
       const Rgb* row0 = &field[std::size_t(y0) * kFieldSize + x0];
       const Rgb* row1 = row0 + kFieldSize;
-      out[std::size_t(y) * kSkyFaceSize + x] =
-          mix(mix(row0[0], row0[1], tx), mix(row1[0], row1[1], tx), ty);
+      out[std::size_t(y) * kSkyFaceSize + x] = mix(mix(row0[0], row0[1], tx), mix(row1[0], row1[1], tx), ty);
     }
   }
   return out;
@@ -192,8 +191,8 @@ Image sky_face(int face) {
   for (std::size_t i = 0; i < light.size(); ++i) {
     const Rgb& c = light[i];
     // A soft shoulder keeps bright star cores from clipping into flat discs.
-    store_rgb(&image.pixels[i * 3], {1.f - std::exp(-1.2f * c.r), 1.f - std::exp(-1.2f * c.g),
-                                     1.f - std::exp(-1.2f * c.b)});
+    store_rgb(&image.pixels[i * 3],
+              {1.f - std::exp(-1.2f * c.r), 1.f - std::exp(-1.2f * c.g), 1.f - std::exp(-1.2f * c.b)});
   }
   return image;
 }

@@ -36,8 +36,7 @@ template <class ColourFn>
 Image sphere_map(int width, int height, ColourFn&& colour) {
   Image image(width, height, 3);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x)
-      store_rgb(image.at(x, y), colour(sphere_point(x, y, width, height)));
+    for (int x = 0; x < width; ++x) store_rgb(image.at(x, y), colour(sphere_point(x, y, width, height)));
   }
   return image;
 }

@@ -43,8 +43,7 @@ Image cloud_mask(float share, int seed) {
 
 float white_share(const Image& mask) {
   std::size_t white = 0, count = std::size_t(mask.width) * mask.height;
-  for (std::size_t i = 0; i < count; ++i)
-    white += mask.pixels[i * std::size_t(mask.channels)] >= 128;
+  for (std::size_t i = 0; i < count; ++i) white += mask.pixels[i * std::size_t(mask.channels)] >= 128;
   return count ? float(white) / float(count) : 0.f;
 }
 

@@ -93,10 +93,8 @@ XmSampleData make_sample(const Signal& s, double rate, int base_midi, float peak
                          uint32_t loop_length) {
   Signal x = s;
   double mean = 0;
-  if (loop_length > 0)
-    mean = mean_of(x);
-  else
-    remove_slow_drift(x, rate);
+  if (loop_length > 0) mean = mean_of(x);
+  else remove_slow_drift(x, rate);
   double max = 1e-9;
   for (float v : x) max = std::max(max, std::fabs(v - mean));
   XmSampleData out;

@@ -128,10 +128,8 @@ std::string write_pad(SectionContext& s, const Part& part, int first_channel, in
     const int rise = std::min(15, target - volume);
     for (size_t v = 0; v < kPadVoices; ++v) {
       XmCell& cell = s.grid.at(s.base_row + i, first_channel + static_cast<int>(v));
-      if (c == 'x' && chord[v] != held[v])
-        play(cell, chord[v], kPad, volume, kPan[v]);
-      else if (c == '^' && held[v] != kPadSilent)
-        cell.note = kKeyOff;
+      if (c == 'x' && chord[v] != held[v]) play(cell, chord[v], kPad, volume, kPan[v]);
+      else if (c == '^' && held[v] != kPadSilent) cell.note = kKeyOff;
       else if (rise > 0 && cell.effect == 0)
         cell.effect = kEffectExtended, cell.param = static_cast<uint8_t>(kFineVolumeUp | rise);
     }
@@ -170,10 +168,8 @@ std::string write_melody(SectionContext& s, const Part& part, int channel, int i
     const std::string& t = tokens[static_cast<size_t>(i)];
     XmCell& cell = s.grid.at(s.base_row + i, channel);
     if (t == ".") {
-      if (arpeggio)
-        cell.effect = kEffectArpeggio, cell.param = arpeggio;
-      else if (sing && held >= kLateVibratoAfter)
-        cell.effect = kEffectVibrato, cell.param = kLateVibrato;
+      if (arpeggio) cell.effect = kEffectArpeggio, cell.param = arpeggio;
+      else if (sing && held >= kLateVibratoAfter) cell.effect = kEffectVibrato, cell.param = kLateVibrato;
       continue;
     }
     arpeggio = 0;
@@ -207,14 +203,10 @@ std::string write_cues(SectionContext& s, const char* cues) {
   if (!parse_char_steps(cues, steps)) return bad_steps("cue");
   for (int i = 0; i < kStepsPerSection; ++i) {
     const char c = steps[static_cast<size_t>(i)];
-    if (c == 'L')
-      play(s.grid.at(s.base_row + i, kChCue), 60, kImpact, 44, -1);
-    else if (c == 'O')
-      play(s.grid.at(s.base_row + i, kChCue), 60, kSweep, 56, -1);
-    else if (c == 'G')
-      play(s.grid.at(s.base_row + i, kChGlowCue), 62, kGlow, 64, -1);
-    else if (c != '.')
-      return "cue part: unknown step";
+    if (c == 'L') play(s.grid.at(s.base_row + i, kChCue), 60, kImpact, 44, -1);
+    else if (c == 'O') play(s.grid.at(s.base_row + i, kChCue), 60, kSweep, 56, -1);
+    else if (c == 'G') play(s.grid.at(s.base_row + i, kChGlowCue), 62, kGlow, 64, -1);
+    else if (c != '.') return "cue part: unknown step";
   }
   return {};
 }

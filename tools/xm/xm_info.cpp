@@ -45,16 +45,17 @@ void print_instruments(const XmSong& s) {
   for (int i = 0; i < s.instrument_count; ++i) {
     const XmInstrument& ins = s.instruments[static_cast<size_t>(i)];
     std::printf("  instrument %d: %d samples, fadeout %d, auto-vibrato type %d sweep %d depth %d rate %d\n",
-                i + 1, ins.sample_count, ins.fadeout, ins.vibrato_type, ins.vibrato_sweep,
-                ins.vibrato_depth, ins.vibrato_rate);
+                i + 1, ins.sample_count, ins.fadeout, ins.vibrato_type, ins.vibrato_sweep, ins.vibrato_depth,
+                ins.vibrato_rate);
     print_envelope("volume", ins.volume_envelope);
     print_envelope("panning", ins.panning_envelope);
     for (int k = 0; k < ins.sample_count; ++k) {
       const XmSample& sm = *ins.samples[k];
-      std::printf("    sample %d: %u frames, loop %s %u+%u, volume %d, finetune %d, panning %d, "
-                  "relative note %d\n",
-                  k, sm.length, loop_name(sm.loop_kind), sm.loop_start, sm.loop_length, sm.volume,
-                  sm.finetune, sm.panning, sm.relative_note);
+      std::printf(
+          "    sample %d: %u frames, loop %s %u+%u, volume %d, finetune %d, panning %d, "
+          "relative note %d\n",
+          k, sm.length, loop_name(sm.loop_kind), sm.loop_start, sm.loop_length, sm.volume, sm.finetune,
+          sm.panning, sm.relative_note);
     }
   }
 }

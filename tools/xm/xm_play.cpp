@@ -19,8 +19,8 @@ int xm_play_command(XmSong* song, double seconds) {
   }
   if (std::strcmp(xm_output_name(), "silent") == 0)
     std::fprintf(stderr, "kelvaron-xm: no audio device opened; playing silently\n");
-  const auto end = std::chrono::steady_clock::now() +
-                   std::chrono::microseconds(total * 1000000 / kXmOutputRate);
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::microseconds(total * 1000000 / kXmOutputRate);
   // The line changes within a millisecond of the heard position, so that it can be
   // timed against the sound.
   int shown = -1;

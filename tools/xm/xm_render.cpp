@@ -75,7 +75,7 @@ int xm_render_command(XmSong* song, const std::string& out_path, double seconds,
     std::fprintf(stderr, "kelvaron-xm: writing %s failed\n", out_path.c_str());
     return 1;
   }
-  std::printf("%s: %.3f s, %lld frames\n", out_path.c_str(),
-              static_cast<double>(total) / kXmOutputRate, static_cast<long long>(total));
+  std::printf("%s: %.3f s, %lld frames\n", out_path.c_str(), static_cast<double>(total) / kXmOutputRate,
+              static_cast<long long>(total));
   return 0;
 }

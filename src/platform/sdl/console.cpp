@@ -18,7 +18,7 @@ extern "C" void on_stop_signal(int signal) { g_signal.store(signal, std::memory_
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) != 0; }
 
 void install_stop_signals() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = on_stop_signal;
   sigemptyset(&action.sa_mask);
   // One request per signal kind: the handler goes after the first, so a second

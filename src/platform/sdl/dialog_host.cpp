@@ -42,14 +42,11 @@ void draw_control(DialogState& state, DialogProc proc, const DialogControl& c) {
   switch (c.kind) {
     case ControlKind::kDefaultButton:
     case ControlKind::kButton:
-      if (ImGui::Button(c.text, ImVec2(px_x(c.width), px_y(c.height)))) send_command(state, proc, c.id, dlg::kClicked);
+      if (ImGui::Button(c.text, ImVec2(px_x(c.width), px_y(c.height))))
+        send_command(state, proc, c.id, dlg::kClicked);
       break;
-    case ControlKind::kLabel:
-      ImGui::TextUnformatted(c.text);
-      break;
-    case ControlKind::kComboBox:
-      draw_combo(state, proc, c);
-      break;
+    case ControlKind::kLabel: ImGui::TextUnformatted(c.text); break;
+    case ControlKind::kComboBox: draw_combo(state, proc, c); break;
     case ControlKind::kCheckBox: {
       bool checked = state.get_check(c.id) != 0;
       if (ImGui::Checkbox(c.text, &checked)) {
@@ -64,11 +61,12 @@ void draw_control(DialogState& state, DialogProc proc, const DialogControl& c) {
 
 void handle_event(const SDL_Event& e, DialogState& state, DialogProc proc) {
   ImGui_ImplSDL2_ProcessEvent(&e);
-  const bool closed = e.type == SDL_QUIT ||
-                      (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+  const bool closed =
+      e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
   if (closed || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)) {
     send_command(state, proc, dlg::kIdCancel, dlg::kClicked);
-  } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_RETURN && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup)) {
+  } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_RETURN &&
+             !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup)) {
     send_command(state, proc, dlg::kIdOk, dlg::kClicked);
   }
 }

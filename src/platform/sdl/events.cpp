@@ -53,9 +53,7 @@ int latin1_of(const char* text) {
 
 bool translate(const SDL_Event& e, PlatformEvent* out) {
   switch (e.type) {
-    case SDL_QUIT:
-      out->kind = EventKind::kClose;
-      return true;
+    case SDL_QUIT: out->kind = EventKind::kClose; return true;
     case SDL_WINDOWEVENT:
       out->kind = e.window.event == SDL_WINDOWEVENT_CLOSE ? EventKind::kClose : EventKind::kOther;
       return true;
@@ -71,9 +69,7 @@ bool translate(const SDL_Event& e, PlatformEvent* out) {
       out->code = code;
       return true;
     }
-    default:
-      out->kind = EventKind::kOther;
-      return true;
+    default: out->kind = EventKind::kOther; return true;
   }
 }
 }  // namespace

@@ -40,7 +40,8 @@ bool bake_font(int cell_height) {
   if (g_font.texture == 0) glGenTextures(1, &g_font.texture);
   glBindTexture(GL_TEXTURE_2D, g_font.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, kAtlasSize, kAtlasSize, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, kAtlasSize, kAtlasSize, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+               alpha.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   return true;
@@ -90,10 +91,14 @@ void painter_text(int x, int y, int cell_height, const char* text, Rgb colour) {
     if (c < kFirstChar || c >= kFirstChar + kCharCount) continue;
     stbtt_aligned_quad q;
     stbtt_GetBakedQuad(g_font.chars, kAtlasSize, kAtlasSize, c - kFirstChar, &pen_x, &pen_y, &q, 1);
-    glTexCoord2f(q.s0, q.t0); glVertex2f(q.x0, q.y0);
-    glTexCoord2f(q.s1, q.t0); glVertex2f(q.x1, q.y0);
-    glTexCoord2f(q.s1, q.t1); glVertex2f(q.x1, q.y1);
-    glTexCoord2f(q.s0, q.t1); glVertex2f(q.x0, q.y1);
+    glTexCoord2f(q.s0, q.t0);
+    glVertex2f(q.x0, q.y0);
+    glTexCoord2f(q.s1, q.t0);
+    glVertex2f(q.x1, q.y0);
+    glTexCoord2f(q.s1, q.t1);
+    glVertex2f(q.x1, q.y1);
+    glTexCoord2f(q.s0, q.t1);
+    glVertex2f(q.x0, q.y1);
   }
   glEnd();
   glDisable(GL_BLEND);

@@ -28,8 +28,8 @@ struct PipedProgram {
   std::mutex mutex;  // guards what follows
   std::condition_variable changed;
   std::vector<std::vector<unsigned char>> buffers;  // a ring of the pending writes
-  int first = 0;    // the buffer written next
-  int pending = 0;  // buffers waiting to be written
+  int first = 0;                                    // the buffer written next
+  int pending = 0;                                  // buffers waiting to be written
   bool closing = false;
   bool failed = false;
 };
@@ -71,8 +71,7 @@ void write_pending(PipedProgram* p) {
   }
 }
 
-bool spawn(PipedProgram* p, const std::vector<std::string>& argv, int in_read, int second_read,
-           int* error) {
+bool spawn(PipedProgram* p, const std::vector<std::string>& argv, int in_read, int second_read, int* error) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -95,8 +94,8 @@ bool spawn(PipedProgram* p, const std::vector<std::string>& argv, int in_read, i
 
 }  // namespace
 
-PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pending,
-                                  std::string* error, bool* missing) {
+PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pending, std::string* error,
+                                  bool* missing) {
   *missing = false;
   int in[2], second[2];
   if (argv.empty() || pipe2(in, O_CLOEXEC) != 0) return *error = std::strerror(errno), nullptr;

@@ -33,7 +33,8 @@ bool video_init(bool headless) {
   const bool asked = env_set("SDL_VIDEODRIVER");
   if (headless && !asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (!headless && !asked && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) {
-    platform_set_error("no display: DISPLAY is not set (use --headless, or SDL_VIDEODRIVER=offscreen, to run without one)");
+    platform_set_error(
+        "no display: DISPLAY is not set (use --headless, or SDL_VIDEODRIVER=offscreen, to run without one)");
     return false;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -96,9 +96,7 @@ void sdl_start(void* device, const void* ring, uint32_t bytes) {
   SDL_PauseAudioDevice(d->id, 0);
 }
 
-uint64_t sdl_position(void* device) {
-  return static_cast<SdlDevice*>(device)->heard.heard(now_ns());
-}
+uint64_t sdl_position(void* device) { return static_cast<SdlDevice*>(device)->heard.heard(now_ns()); }
 
 void sdl_reset(void* device) {
   auto* d = static_cast<SdlDevice*>(device);

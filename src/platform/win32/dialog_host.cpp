@@ -81,8 +81,8 @@ int run_dialog(const DialogTemplate& t, DialogProc proc) {
   DialogState state(t);
   Session session{&state, proc};
   const INT_PTR result =
-      DialogBoxIndirectParamW(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words.data()), nullptr,
-                              host_proc, reinterpret_cast<LPARAM>(&session));
+      DialogBoxIndirectParamW(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                              nullptr, host_proc, reinterpret_cast<LPARAM>(&session));
   if (result == -1) {
     char text[128];
     std::snprintf(text, sizeof text, "cannot show the setup dialog (error %lu)", GetLastError());

@@ -10,7 +10,8 @@
 
 // Window and control styles the template uses (the system's values).
 namespace dlg_style {
-constexpr uint32_t kDialog = 0x80c808c8;  // popup, caption, system menu, centred, modal frame, set font, fixed system
+constexpr uint32_t kDialog =
+    0x80c808c8;  // popup, caption, system menu, centred, modal frame, set font, fixed system
 constexpr uint32_t kDialogEx = 0x00020000;  // static edge
 constexpr uint32_t kChild = 0x40000000;
 constexpr uint32_t kVisible = 0x10000000;

@@ -31,8 +31,7 @@ LRESULT CALLBACK demo_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
       g_pending.push_back({EventKind::kChar, 0, static_cast<int>(wparam & 0xFF)});
       if ((wparam & 0xFF) == 27) return 0;
       break;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcA(window, message, wparam, lparam);
 }

@@ -57,7 +57,8 @@ bool switch_display_mode(GlWindow* w, int width, int height) {
   w->mode_switched = result == DISP_CHANGE_SUCCESSFUL;
   char text[160];
   if (!w->mode_switched) {
-    std::snprintf(text, sizeof text, "cannot switch the display to %d x %d (result %ld)", width, height, result);
+    std::snprintf(text, sizeof text, "cannot switch the display to %d x %d (result %ld)", width, height,
+                  result);
     platform_set_error(text);
     return false;
   }

@@ -3,8 +3,7 @@
 // a clear reason and the PNG + WAV capture stays available.
 #include "platform/piped_program.h"
 
-PipedProgram* piped_program_start(const std::vector<std::string>&, int, std::string* error,
-                                  bool* missing) {
+PipedProgram* piped_program_start(const std::vector<std::string>&, int, std::string* error, bool* missing) {
   *error = "video through an encoder is not available in the Windows build; use --capture DIR";
   *missing = false;
   return nullptr;

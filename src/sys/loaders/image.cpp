@@ -28,8 +28,7 @@ DecodedImage decode_image(const unsigned char* bytes, std::size_t size) {
   // The file's top row must stay first. The per-thread setting (which overrides the
   // process-wide one) keeps decoding threads from writing shared state.
   stbi_set_flip_vertically_on_load_thread(0);
-  image.pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height,
-                                       &channels_in_file, 4);
+  image.pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels_in_file, 4);
   if (image.pixels == nullptr) return image;
   image.width = width;
   image.height = height;
