@@ -158,6 +158,6 @@ bool finish_capture(const CaptureSettings& s) {
   const int status = piped_program_finish(g_encoder);
   g_encoder = nullptr;
   if (status == 0) return true;
-  std::fprintf(stderr, "kelvaron: ffmpeg failed making %s (status %d)\n", s.video.c_str(), status);
+  std::fprintf(stderr, "kelvaron: ffmpeg failed making %s (status %d)\n", s.video.string().c_str(), status);
   return false;
 }

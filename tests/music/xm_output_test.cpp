@@ -279,6 +279,7 @@ TEST_F(XmOutput, FreeingThePlayingSongStopsIt) {
 TEST_F(XmOutput, DeviceReportsNoBlockBeforeItCanHaveBeenHeard) {
   using std::chrono::steady_clock;
   clock_use_real();
+  xm_output_set_pacing(XmPacing::kAudioThread);  // the device is refilled by its own thread
   wave_out_use_device();
   Reference ref(song_.song(), kXmRingBlocks);
   const auto start = steady_clock::now();
