@@ -28,6 +28,7 @@
 #include "../allocation_counter.h"
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
+#include "music/xm_block_ring.h"
 #include "music/xm_mixer.h"
 
 namespace {
