@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "gfx/immediate.h"
 #include "scene/shader_files.h"
@@ -16,6 +17,9 @@ class SceneSetupGlTest : public SceneGlTest {};
 
 TEST_F(SceneSetupGlTest, LogsItsSetUpLinesInOrder) {
   ScopedWorkDir dir;
+  // As run from the repository: the shader files beside the log, so no embedded copy is
+  // used (that is logged, and tested with the program's start-up).
+  std::filesystem::copy(KELVARON_SOURCE_DIR "/shaders", dir.path() + "/shaders");
   ScopedLog log;
   SolarScene* scene = createSolarScene(SceneCredits{}, settings());
   ASSERT_NE(scene, nullptr);
