@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/gl_proc.h"
 #include "platform/gl_window.h"
+#include "platform/memory.h"
 #include "platform/video.h"
 #include "platform/wave_out.h"
 #include "sys/gl_entry_points.h"
@@ -117,6 +118,7 @@ int run(const Options& o, DisplaySettings s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  prefer_large_pages();  // as the demo does
   Options o;
   CLI::App app{"Runs the demo for an hour of demo time and prints memory and GL object counts."};
   app.add_option("--seconds", o.seconds, "demo time to run")->check(CLI::PositiveNumber);

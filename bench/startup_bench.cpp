@@ -4,7 +4,8 @@
 // does); the child performs the demo's start sequence headless: image decoding ahead,
 // video, window and GL context, GL entry points, the director's set-up (GL state,
 // content, music), one frame, and glFinish. It reports the time of each step on the
-// system's steady clock, which parent and child share.
+// system's steady clock, which parent and child share. --no-prefetch and
+// --no-large-pages take back those two steps of the start, for comparison.
 //
 // Warm: every run uses one shader cache directory that an untimed first run filled.
 // Cold: every run gets a new empty MESA_SHADER_CACHE_DIR, as on a fresh machine.
@@ -12,11 +13,15 @@
 // Then, in this process: what two suspects cost alone (the sphere meshes, the image
 // decoding) for comparison.
 #include <CLI/CLI.hpp>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +29,7 @@
 #include "intro/intro.h"
 #include "intro/intro_images.h"
 #include "platform/gl_window.h"
+#include "platform/memory.h"
 #include "platform/video.h"
 #include "scene/tes_sphere.h"
 #include "sys/app_window.h"
@@ -64,7 +70,8 @@ void onProgress(void*, int32_t progress) {
 }
 
 // The child: the demo's start sequence with a timestamp after each step.
-int runChild(double execMs, int width, int height, bool prefetch) {
+int runChild(double execMs, int width, int height, bool prefetch, bool largePages) {
+  if (largePages) prefer_large_pages();
   Marks marks;
   g_marks = &marks;
   marks.at[marks.count++] = execMs;
@@ -96,20 +103,42 @@ int runChild(double execMs, int width, int height, bool prefetch) {
   std::_Exit(0);  // the split is printed; teardown is not start-up
 }
 
-std::string g_childFlags;
+std::vector<std::string> g_childFlags;
 
+// Starts the child straight from this process (no shell in between, whose own start
+// would count as the demo's) with the given shader cache, and reads its split.
 std::vector<double> runOnce(const std::string& self, const std::string& cacheDir, int width, int height) {
-  const std::string command = "MESA_SHADER_CACHE_DIR='" + cacheDir + "' '" + self + "' --child" +
-                              g_childFlags + " --size " + std::to_string(width) + "x" +
-                              std::to_string(height) + " --exec-ms ";
   char exec[32];
-  std::snprintf(exec, sizeof exec, "%.3f", nowMs());
-  FILE* pipe = popen((command + exec).c_str(), "r");
+  std::vector<std::string> args = {self, "--child", "--size",
+                                   std::to_string(width) + "x" + std::to_string(height), "--exec-ms"};
+  args.insert(args.end(), g_childFlags.begin(), g_childFlags.end());
+  std::vector<std::string> env = {"MESA_SHADER_CACHE_DIR=" + cacheDir};
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "MESA_SHADER_CACHE_DIR=", 22) != 0) env.emplace_back(*e);
+  }
   std::vector<double> steps;
-  if (pipe == nullptr) return steps;
+  int out[2];
+  if (pipe(out) != 0) return steps;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::snprintf(exec, sizeof exec, "%.3f", nowMs());
+  args.insert(args.begin() + 5, exec);
+  std::vector<char*> argv, envp;
+  for (std::string& a : args) argv.push_back(a.data());
+  for (std::string& e : env) envp.push_back(e.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  FILE* child = fdopen(out[0], "r");
   double v = 0.0;
-  while (std::fscanf(pipe, "%lf", &v) == 1) steps.push_back(v);
-  pclose(pipe);
+  while (spawned == 0 && child != nullptr && std::fscanf(child, "%lf", &v) == 1) steps.push_back(v);
+  if (child != nullptr) std::fclose(child);
+  if (spawned == 0) waitpid(pid, nullptr, 0);
   return steps;
 }
 
@@ -162,17 +191,20 @@ int main(int argc, char** argv) {
   int runs = 5;
   std::string size = "640x480";
   bool noPrefetch = false;
+  bool noLargePages = false;
   CLI::App app{"Times the demo's start, exec to first frame, shader cache warm and cold."};
   app.add_flag("--child", child, "run the start sequence once (used by the bench itself)");
   app.add_option("--exec-ms", execMs, "steady-clock time the parent started the child");
   app.add_option("--runs", runs, "runs per cache state")->check(CLI::PositiveNumber);
   app.add_option("--size", size, "window size WxH");
   app.add_flag("--no-prefetch", noPrefetch, "decode the images on the main thread, when loaded");
+  app.add_flag("--no-large-pages", noLargePages, "leave the heap in small pages");
   CLI11_PARSE(app, argc, argv);
   int width = 0, height = 0;
   if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2) return 2;
-  if (child) return runChild(execMs, width, height, !noPrefetch);
-  if (noPrefetch) g_childFlags = " --no-prefetch";
+  if (child) return runChild(execMs, width, height, !noPrefetch, !noLargePages);
+  if (noPrefetch) g_childFlags.emplace_back("--no-prefetch");
+  if (noLargePages) g_childFlags.emplace_back("--no-large-pages");
 
   const double spheresMs = sphereBuildMs();
   const double decodeMs = decodeAllMs();

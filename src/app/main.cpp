@@ -15,6 +15,7 @@
 #include "intro/intro.h"
 #include "intro/intro_images.h"
 #include "platform/console.h"
+#include "platform/memory.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/video.h"
@@ -116,6 +117,7 @@ int run_demo(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  prefer_large_pages();  // before any thread starts and before the heap fills
   attach_parent_console();
   std::vector<std::string> args = process_arguments(argc, argv);
   std::vector<char*> arg_pointers;

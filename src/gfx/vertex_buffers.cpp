@@ -1,19 +1,21 @@
 #include "gfx/vertex_buffers.h"
 
-#include <cstdlib>
 #include <type_traits>
+
+#include "platform/memory.h"
 
 namespace {
 
 // The blocks are sized for the largest geometry and mostly stay unused (a sphere of
-// depth 3 fills a twentieth of them), so they come zeroed from calloc: the system
-// hands out zero pages as they are first touched instead of the process writing
-// megabytes of zeros up front.
+// depth 3 fills a twentieth of them), so they are pages of their own straight from
+// the system, which hands out zero pages as they are first touched: the process never
+// writes megabytes of zeros up front, and the blocks stay out of the heap, whose pages
+// may be large ones that would be zeroed whole.
 template <typename Buffer, typename Element>
 Buffer create_buffer(uint32_t capacity) {
-  static_assert(std::is_trivial_v<Element>, "calloc's zero bytes must be a valid element");
+  static_assert(std::is_trivial_v<Element>, "zero bytes must be a valid element");
   Buffer buffer{};
-  buffer.items = static_cast<Element*>(std::calloc(capacity, sizeof(Element)));
+  buffer.items = static_cast<Element*>(zeroed_pages_allocate(size_t{capacity} * sizeof(Element)));
   buffer.capacity = buffer.items != nullptr ? capacity : 0;
   return buffer;
 }
@@ -31,7 +33,7 @@ int append_to(Buffer* buffer, const Element& element) {
 
 template <typename Buffer>
 void free_buffer(Buffer* buffer) {
-  std::free(buffer->items);
+  zeroed_pages_free(buffer->items, size_t{buffer->capacity} * sizeof(*buffer->items));
   *buffer = Buffer{};
 }
 
