@@ -2,15 +2,14 @@
 
 #include <SDL.h>
 
+#include "platform/desktop_source.h"
+
 #include <cstdio>   // snprintf() for the reasons
 #include <cstdlib>  // getenv() for the display variables
 #include <cstring>
 
 namespace {
-char g_error[256] = "";
 bool g_started = false;
-int g_override_w = 0;
-int g_override_h = 0;
 
 bool env_set(const char* name) {
   const char* v = std::getenv(name);
@@ -21,10 +20,6 @@ bool is_offscreen_driver(const char* driver) {
   return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 }  // namespace
-
-const char* platform_last_error() { return g_error; }
-
-void platform_set_error(const char* text) { std::snprintf(g_error, sizeof g_error, "%s", text); }
 
 bool video_init(bool headless) {
   if (g_started) return true;
@@ -55,17 +50,7 @@ void video_quit() {
 
 bool video_has_display() { return g_started && !is_offscreen_driver(SDL_GetCurrentVideoDriver()); }
 
-void video_override_desktop_size(int width, int height) {
-  g_override_w = width;
-  g_override_h = height;
-}
-
-void video_desktop_size(int* width, int* height) {
-  if (g_override_w > 0 && g_override_h > 0) {
-    *width = g_override_w;
-    *height = g_override_h;
-    return;
-  }
+void desktop_source_size(int* width, int* height) {
   SDL_DisplayMode mode{};
   if (g_started && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
     *width = mode.w;
