@@ -5,7 +5,7 @@
 #include <cstdio>
 
 namespace {
-constexpr const char* kVersion = "kelvaron 0.1.0";
+constexpr const char* kVersion = "kelvaron " KELVARON_VERSION;
 
 // "WxH" with both sides within what a window can have.
 std::string check_size(const std::string& text) {

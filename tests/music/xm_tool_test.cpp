@@ -99,6 +99,9 @@ TEST(XmTool, BadCommandLinesGiveOneLineAndStatusTwo) {
   ToolResult help = run_tool("rows --help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--seconds"), std::string::npos) << help.out;
+  ToolResult version = run_tool("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "kelvaron-xm " KELVARON_VERSION "\n");
 }
 
 }  // namespace
