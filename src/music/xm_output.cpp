@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "music/xm_block_ring.h"
@@ -123,7 +124,12 @@ bool xm_play(XmSong* song) {
   wave_out_start(&g_out.device, g_out.ring->pcm, sizeof g_out.ring->pcm);
   g_out.stop_request.store(false, std::memory_order_release);
   if (g_out.pacing == XmPacing::kAudioThread) {
-    g_out.thread = std::thread(xm_audio_thread);
+    try {
+      g_out.thread = std::thread(xm_audio_thread);
+    } catch (const std::system_error&) {
+      shut_down(g_out);  // the system would not give a thread: nothing plays
+      return false;
+    }
     raise_thread_priority(g_out.thread);
   }
   return true;

@@ -22,8 +22,8 @@ enum class XmPacing {
 void xm_output_set_pacing(XmPacing pacing);
 
 // Stops whatever plays, mixes the first two seconds of `song`, starts the device and,
-// with an audio thread as pacing, the thread. False when the song is none or no device
-// opens (nothing plays then and the queries answer 0).
+// with an audio thread as pacing, the thread. False when the song is none, no device
+// opens or the system gives no thread (nothing plays then and the queries answer 0).
 bool xm_play(XmSong* song);
 
 // Ends the audio thread, then stops and releases the device and the buffers. False only

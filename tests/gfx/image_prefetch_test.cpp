@@ -3,8 +3,11 @@
 // listed once and already taken) are decoded on the spot; a missing one stays empty.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "support/thread_refusal.h"
 #include "sys/loaders/image.h"
 #include "sys/loaders/image_prefetch.h"
 
@@ -57,5 +60,27 @@ TEST(ImagePrefetch, UntakenDecodesAreReleasedAndAListCanFollow) {
   free_image(&ahead);
   end_image_prefetch();
 }
+
+#if defined(__linux__)
+// Exits 0 when, with no thread to be had, listing images neither throws nor keeps any:
+// the loaders then decode on the spot.
+[[noreturn]] void list_without_threads() {
+  if (!refuse_new_threads()) {
+    std::fputs("the system still gives threads\n", stderr);
+    std::_Exit(3);
+  }
+  const ImageRef list[] = {{"JPG", 160}, {"PNG", 190}};
+  start_image_prefetch(list, 2);
+  DecodedImage ahead;
+  const bool none = !take_prefetched_image("JPG", 160, &ahead) && !take_prefetched_image("PNG", 190, &ahead);
+  end_image_prefetch();
+  std::_Exit(none ? 0 : 1);
+}
+
+TEST(ImagePrefetch, WithoutAThreadNothingIsListed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(list_without_threads(), testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "music/xm_output.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
+#include "support/thread_refusal.h"
 #include "xm_test_song.h"
 #include "xm_testdata.h"
 
@@ -259,6 +262,25 @@ TEST_F(XmOutput, NoDeviceMeansNoPlaybackAndPositionZero) {
   EXPECT_FALSE(xm_stop(nullptr));
   EXPECT_EQ(xm_get_row(nullptr), 0);
 }
+
+#if defined(__linux__)
+// Exits 0 when, with no thread to be had, playing is refused cleanly and nothing plays.
+[[noreturn]] void play_without_threads(XmSong* song) {
+  wave_out_use_silent();
+  xm_output_set_pacing(XmPacing::kAudioThread);
+  if (!refuse_new_threads()) {
+    std::fputs("the system still gives threads\n", stderr);
+    std::_Exit(3);
+  }
+  const bool refused = !xm_play(song) && !xm_is_playing(song) && xm_get_row(song) == 0;
+  std::_Exit(refused ? 0 : 1);
+}
+
+TEST_F(XmOutput, WithoutAThreadPlayIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(play_without_threads(song_.song()), testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST_F(XmOutput, FreeingThePlayingSongStopsIt) {
   SKIP_WITHOUT_XM_TESTDATA();

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -123,7 +124,16 @@ PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pend
   }
   p->input = in[1];
   p->second = second[1];
-  p->writer = std::thread(write_pending, p);
+  try {
+    p->writer = std::thread(write_pending, p);
+  } catch (const std::system_error& e) {
+    // Nothing could be fed without the writer: the program sees its inputs end, and ends.
+    *error = std::string("cannot start the writing thread: ") + e.what();
+    close_fd(&p->input), close_fd(&p->second);
+    waitpid(p->pid, nullptr, 0);
+    delete p;
+    return nullptr;
+  }
   return p;
 }
 

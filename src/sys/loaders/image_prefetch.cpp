@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -59,7 +60,13 @@ void start_image_prefetch(const ImageRef* images, int count) {
   if (!p.slots.empty() || p.worker.joinable() || count <= 0) return;
   p.slots.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) p.slots[static_cast<size_t>(i)].ref = images[i];
-  p.worker = std::thread([&p] { p.run(); });
+  try {
+    p.worker = std::thread([&p] { p.run(); });
+  } catch (const std::system_error&) {
+    // The system would not give a thread (its limits reached): with nothing listed, the
+    // loaders decode each image on the spot, as without decoding ahead.
+    p.slots.clear();
+  }
 }
 
 bool take_prefetched_image(const char* type, uint16_t id, DecodedImage* image) {
