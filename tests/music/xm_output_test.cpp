@@ -300,6 +300,12 @@ TEST_F(XmOutput, FreeingThePlayingSongStopsIt) {
 // never ahead of it, and the queries name that block's record.
 TEST_F(XmOutput, DeviceReportsNoBlockBeforeItCanHaveBeenHeard) {
   using std::chrono::steady_clock;
+  // SDL's dummy driver plays nothing: it takes its first buffers at once, ahead of any
+  // clock, so the heard position leads real time by up to a buffer there.
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER");
+      driver != nullptr && std::strcmp(driver, "dummy") == 0) {
+    GTEST_SKIP() << "SDL's dummy driver keeps no real time";
+  }
   clock_use_real();
   xm_output_set_pacing(XmPacing::kAudioThread);  // the device is refilled by its own thread
   wave_out_use_device();
