@@ -105,17 +105,27 @@ int runChild(double execMs, int width, int height, bool prefetch, bool largePage
 
 std::vector<std::string> g_childFlags;
 
-// Starts the child straight from this process (no shell in between, whose own start
-// would count as the demo's) with the given shader cache, and reads its split.
-std::vector<double> runOnce(const std::string& self, const std::string& cacheDir, int width, int height) {
-  char exec[32];
-  std::vector<std::string> args = {self, "--child", "--size",
-                                   std::to_string(width) + "x" + std::to_string(height), "--exec-ms"};
-  args.insert(args.end(), g_childFlags.begin(), g_childFlags.end());
+// This process's environment with the child's shader cache in place of any other.
+std::vector<std::string> childEnvironment(const std::string& cacheDir) {
   std::vector<std::string> env = {"MESA_SHADER_CACHE_DIR=" + cacheDir};
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::strncmp(*e, "MESA_SHADER_CACHE_DIR=", 22) != 0) env.emplace_back(*e);
   }
+  return env;
+}
+
+// The null-terminated array exec takes, pointing into `strings`.
+std::vector<char*> execArray(std::vector<std::string>& strings) {
+  std::vector<char*> array;
+  for (std::string& s : strings) array.push_back(s.data());
+  array.push_back(nullptr);
+  return array;
+}
+
+// Starts the child straight from this process (no shell in between, whose own start
+// would count as the demo's) with the given shader cache, and reads its split.
+std::vector<double> runOnce(const std::string& self, const std::string& cacheDir, int width, int height) {
+  std::vector<std::string> env = childEnvironment(cacheDir);
   std::vector<double> steps;
   int out[2];
   if (pipe(out) != 0) return steps;
@@ -123,15 +133,14 @@ std::vector<double> runOnce(const std::string& self, const std::string& cacheDir
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
+  char exec[32];
   std::snprintf(exec, sizeof exec, "%.3f", nowMs());
-  args.insert(args.begin() + 5, exec);
-  std::vector<char*> argv, envp;
-  for (std::string& a : args) argv.push_back(a.data());
-  for (std::string& e : env) envp.push_back(e.data());
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
+  std::vector<std::string> args = {
+      self, "--child", "--size", std::to_string(width) + "x" + std::to_string(height), "--exec-ms", exec};
+  args.insert(args.end(), g_childFlags.begin(), g_childFlags.end());
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int spawned =
+      posix_spawn(&pid, self.c_str(), &actions, nullptr, execArray(args).data(), execArray(env).data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   FILE* child = fdopen(out[0], "r");

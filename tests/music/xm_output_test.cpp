@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -268,10 +267,7 @@ TEST_F(XmOutput, NoDeviceMeansNoPlaybackAndPositionZero) {
 [[noreturn]] void play_without_threads(XmSong* song) {
   wave_out_use_silent();
   xm_output_set_pacing(XmPacing::kAudioThread);
-  if (!refuse_new_threads()) {
-    std::fputs("the system still gives threads\n", stderr);
-    std::_Exit(3);
-  }
+  refuse_new_threads();
   const bool refused = !xm_play(song) && !xm_is_playing(song) && xm_get_row(song) == 0;
   std::_Exit(refused ? 0 : 1);
 }

@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include "platform/desktop_source.h"
-
 #include <cstdio>   // snprintf() for the reasons
 #include <cstdlib>  // getenv() for the display variables
 #include <cstring>
+
+#include "platform/desktop_source.h"
 
 namespace {
 bool g_started = false;
