@@ -84,8 +84,9 @@ void refill_played_blocks(XmOutput& out) {
   int32_t playing = playing_block(wave_out_position(&out.device));
   while (out.ring->mix_index != playing) {
     int32_t heard = (out.heard_block.load(std::memory_order_relaxed) + 1) % kXmRingBlocks;
-    out.heard_block.store(heard, std::memory_order_release);
+    // The block's record first: whoever sees the new heard block then finds its record.
     journal_heard(out, out.heard_count.load(std::memory_order_relaxed) + 1, heard);
+    out.heard_block.store(heard, std::memory_order_release);
     xm_fill_block(out.ring.get());
   }
 }
