@@ -71,6 +71,19 @@ bool drain(WavWriter* w) {
   return put(w, w->buffer, count, &w->on_disk);
 }
 
+// Copies a piece into the buffer, writing the buffer out each time it fills.
+bool gather(WavWriter* w, const unsigned char* from, uint32_t count) {
+  while (count > 0) {
+    const uint32_t n = std::min(count, kWavBufferBytes - w->buffered);
+    std::memcpy(w->buffer + w->buffered, from, n);
+    w->buffered += n;
+    from += n;
+    count -= n;
+    if (w->buffered == kWavBufferBytes && !drain(w)) return false;
+  }
+  return true;
+}
+
 // After a failed write: the file keeps the whole sample frames that reached it, a
 // partial one is cut off, and the header says as much. Best effort: the first failure
 // is what gets reported.
@@ -116,29 +129,18 @@ bool wav_open(WavWriter* w, const std::filesystem::path& path, const WaveFormat&
 bool wav_write(WavWriter* w, const void* bytes, uint32_t count) {
   if (w->file == nullptr || w->error != 0) return false;
   if (w->data_bytes + count > kMaxDataBytes) {
-    fail(w, EFBIG);
+    // What was taken before stays: it goes out, then the file is refused as too large.
+    if (w->streaming || (drain(w) && write_sizes(w))) fail(w, EFBIG);
     settle_after_failure(w);
     return false;
   }
-  bool ok = true;
-  if (w->streaming) {
-    ok = put(w, bytes, count, &w->on_disk);
-  } else {
-    const auto* from = static_cast<const unsigned char*>(bytes);
-    for (uint32_t left = count; ok && left > 0;) {
-      const uint32_t n = std::min(left, kWavBufferBytes - w->buffered);
-      std::memcpy(w->buffer + w->buffered, from, n);
-      w->buffered += n;
-      from += n;
-      left -= n;
-      if (w->buffered == kWavBufferBytes) ok = drain(w);
-    }
-  }
+  const bool ok = w->streaming ? put(w, bytes, count, &w->on_disk)
+                               : gather(w, static_cast<const unsigned char*>(bytes), count);
   w->data_bytes += count;
-  if (ok && !w->streaming && w->data_bytes - w->stated_bytes >= w->rewrite_every)
-    ok = drain(w) && write_sizes(w);
-  if (!ok) settle_after_failure(w);
-  return ok;
+  const bool header_due = !w->streaming && w->data_bytes - w->stated_bytes >= w->rewrite_every;
+  if (ok && (!header_due || (drain(w) && write_sizes(w)))) return true;
+  settle_after_failure(w);
+  return false;
 }
 
 bool wav_close(WavWriter* w) {
