@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/capture_progress.h"
+#include "app/gl_check.h"
 #include "intro/intro.h"
 #include "music/xm_block_ring.h"
 #include "music/xm_output.h"
@@ -141,11 +142,13 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
     advance_to(frame, s.fps);
     poll_input();
     intro_frame();
+    if (!gl_check_passes("the scroller")) return false;
     if (!write_frame(s, frame, width, height, &pixels)) {
       std::fprintf(stderr, "\nkelvaron: cannot write frame %d into %s\n", frame,
                    s.video.empty() ? s.directory.string().c_str() : "ffmpeg");
       return false;
     }
+    if (!gl_check_passes("the frame's read-back")) return false;
     gl_window_swap(app->window);
     progress_frame(&progress, frame + 1 - first);
   }
