@@ -36,8 +36,7 @@ void gl_check_enable(bool on) {
 bool gl_check_passes(const char* stage) {
   if (!g_on) return true;
   const GLenum error = glGetError();
-  if (error == GL_NO_ERROR) return true;
-  if (g_report.empty()) {
+  if (error != GL_NO_ERROR && g_report.empty()) {
     char text[160];
     std::snprintf(text, sizeof text, "GL error %s (0x%04x) after %s, at demo time %.3f s", error_name(error),
                   error, stage, intro_time());
@@ -45,7 +44,8 @@ bool gl_check_passes(const char* stage) {
     std::fprintf(stderr, "kelvaron: %s\n", text);
     log_printf("GL CHECK: %s\n", text);
   }
-  return false;
+  // A pass's probe may have read the error already; the loop asks after the frame.
+  return g_report.empty();
 }
 
 bool gl_check_failed() { return !g_report.empty(); }

@@ -12,8 +12,9 @@
 // Turns the check on (or off) and forgets an earlier failure.
 void gl_check_enable(bool on);
 
-// With the check on: reads the error flag once and returns false when it held an
-// error, reporting the first one as following `stage`. With it off: true, nothing read.
+// With the check on: reads the error flag once, reports an error as following `stage`
+// when it is the run's first, and returns false once the run has had any (read here
+// or after an earlier pass). With it off: true, nothing read.
 bool gl_check_passes(const char* stage);
 
 // True once an error has been seen; the report, or empty.

@@ -47,11 +47,11 @@ constexpr const char* kSoftpipe = "LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpi
 // at a small size; the frames before --from are stepped through without drawing.
 constexpr const char* kLateFrames = "--size 320x240 --from 76 --seconds 80 --fps 1";
 
-// Measured on this build: PSNR 56-57 dB, at most 60 of 76,800 pixels more than 3 %
-// apart (rounding and filtering differ between the two). A fault in what the demo asks
-// of the driver shows far beyond these.
-constexpr double kMinPsnr = 45.0;
-constexpr int kMaxPixelsOver3 = 400;
+// Measured: PSNR 56-59 dB, at most 58 of 76,800 pixels more than 3 % apart (the two
+// round and filter differently). A sampler on the wrong texture unit or a target left
+// uncleared in one of them gives 17-29 dB and 28,000-75,000 such pixels.
+constexpr double kMinPsnr = 50.0;
+constexpr int kMaxPixelsOver3 = 300;
 }  // namespace
 
 TEST(OtherDrivers, SoftpipeFramesMatchLlvmpipesWithinTolerance) {
