@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/capture_progress.h"
+#include "app/gl_check.h"
 #include "intro/intro.h"
 #include "music/xm_block_ring.h"
 #include "music/xm_output.h"
@@ -167,6 +168,7 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
   progress_start(&progress, end - first, stderr, stderr_is_terminal());
   std::vector<unsigned char> pixels;
   std::string failure;
+  bool gl_error = false;
   int frame = first;
   // Stops at the first failed write: the frames before it are whole, the progress
   // counts only those, and the failure is the last line.
@@ -175,12 +177,16 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
     if (failure = other_write_failure(); !failure.empty()) break;
     poll_input();
     intro_frame();
+    // A GL error (with --gl-check) has been reported where it was found.
+    if (gl_error = !gl_check_passes("the scroller"); gl_error) break;
     if (!write_frame(s, frame, width, height, &pixels, &failure)) break;
+    if (gl_error = !gl_check_passes("the frame's read-back"); gl_error) break;
     gl_window_swap(app->window);
     progress_frame(&progress, frame + 1 - first);
   }
   if (failure.empty()) failure = other_write_failure();
   progress_finish(&progress, frame - first);
+  if (gl_error) return false;
   if (failure.empty()) return true;
   report_failure(failure);
   return false;
