@@ -3,7 +3,7 @@
 #   share/kelvaron/shaders/        the GLSL sources (found from bin/ as ../share/kelvaron)
 #   share/applications/kelvaron.desktop, share/icons/hicolor/{256x256,48x48}/apps/kelvaron.png
 #   share/man/man6/kelvaron.6.gz, share/man/man1/kelvaron-xm.1.gz
-#   share/doc/kelvaron/copyright   the notices of the fonts inside the programs
+#   share/doc/kelvaron/copyright   our licence and the notices of the fonts inside the programs
 # The icon, the compressed manual pages and the notices are made at build time into
 # the build's dist/ folder. Other systems install the programs only.
 install(TARGETS kelvaron kelvaron-xm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -48,8 +48,8 @@ kelvaron_gzip(${dist_src}/kelvaron-xm.1 ${dist}/kelvaron-xm.1.gz)
 configure_file(${dist_src}/changelog.in ${dist}/changelog @ONLY)
 kelvaron_gzip(${dist}/changelog ${dist}/changelog.gz)
 
-# The notices: our own note, then each font's licence paragraph as its Debian package
-# states it.
+# The notices: our own note and licence, then each font's licence paragraph as its
+# Debian package states it.
 function(kelvaron_font_notice package out_var)
   set(file /usr/share/doc/${package}/copyright)
   if(NOT EXISTS ${file})
@@ -67,6 +67,9 @@ function(kelvaron_font_notice package out_var)
 endfunction()
 kelvaron_font_notice(fonts-dejavu-core dejavu_notice)
 kelvaron_font_notice(fonts-liberation2 liberation_notice)
+# Our own licence first, read from the sources' LICENSE so that the two cannot differ.
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE KELVARON_LICENCE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
 configure_file(${dist_src}/copyright.in ${dist}/copyright.head @ONLY)
 file(READ ${dist}/copyright.head notice)
 file(CONFIGURE OUTPUT ${dist}/copyright CONTENT "${notice}${dejavu_notice}\n${liberation_notice}")

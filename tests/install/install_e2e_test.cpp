@@ -104,8 +104,10 @@ TEST_F(Installed, DesktopEntryAndManualPagesAreValid) {
   }
 }
 
-TEST_F(Installed, NoticesCarryBothFontLicences) {
+TEST_F(Installed, NoticesCarryOurLicenceAndBothFontLicences) {
   const std::string notices = read("share/doc/kelvaron/copyright");
+  EXPECT_NE(notices.find("Copyright (c) 2026 the kelvaron authors"), std::string::npos);
+  EXPECT_NE(notices.find("Permission is hereby granted, free of charge"), std::string::npos);
   EXPECT_NE(notices.find("License: bitstream-vera"), std::string::npos);
   EXPECT_NE(notices.find("SIL OPEN FONT LICENSE Version 1.1"), std::string::npos);
 }
