@@ -2,6 +2,7 @@
 #   bin/kelvaron, bin/kelvaron-xm
 #   share/kelvaron/shaders/        the GLSL sources (found from bin/ as ../share/kelvaron)
 #   share/applications/kelvaron.desktop, share/icons/hicolor/{256x256,48x48}/apps/kelvaron.png
+#   share/metainfo/org.example.kelvaron.metainfo.xml   the software centres' listing
 #   share/man/man6/kelvaron.6.gz, share/man/man1/kelvaron-xm.1.gz
 #   share/doc/kelvaron/copyright   our licence and the notices of the fonts inside the programs
 # The icon, the compressed manual pages and the notices are made at build time into
@@ -13,9 +14,15 @@ endif()
 
 set(KELVARON_MAINTAINER "kelvaron developers <kelvaron@example.org>"
     CACHE STRING "Maintainer named in the Debian package and its changelog")
-# The date of the last changelog entry: fixed, so that the package's bytes do not
+# The date of the last changelog entry and of the release the software centres list
+# (the same day, in each format's own form): fixed, so that the package's bytes do not
 # depend on the day it was built.
 set(KELVARON_CHANGELOG_DATE "Wed, 16 Dec 2026 12:00:00 +0000")
+set(KELVARON_RELEASE_DATE 2026-12-16)
+# The software centres' id (reverse-DNS, under the maintainer's domain) and the home
+# page their listing and screenshot point to.
+set(KELVARON_APPSTREAM_ID org.example.kelvaron)
+set(KELVARON_HOMEPAGE "https://kelvaron.example.org" CACHE STRING "Home page named in the AppStream metadata")
 
 set(dist_src ${CMAKE_SOURCE_DIR}/dist/linux)
 set(dist ${CMAKE_BINARY_DIR}/dist)
@@ -46,6 +53,7 @@ endfunction()
 kelvaron_gzip(${dist_src}/kelvaron.6 ${dist}/kelvaron.6.gz)
 kelvaron_gzip(${dist_src}/kelvaron-xm.1 ${dist}/kelvaron-xm.1.gz)
 configure_file(${dist_src}/changelog.in ${dist}/changelog @ONLY)
+configure_file(${dist_src}/kelvaron.metainfo.xml.in ${dist}/${KELVARON_APPSTREAM_ID}.metainfo.xml @ONLY)
 kelvaron_gzip(${dist}/changelog ${dist}/changelog.gz)
 
 # The notices: our own note and licence, then each font's licence paragraph as its
@@ -80,6 +88,7 @@ add_custom_target(kelvaron_dist ALL
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/shaders/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvaron/shaders
         FILES_MATCHING PATTERN "*.fs" PATTERN "*.vs")
 install(FILES ${dist_src}/kelvaron.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${dist}/${KELVARON_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${dist}/kelvaron.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${dist}/kelvaron-xm.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${dist}/copyright ${dist}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
