@@ -124,12 +124,15 @@ TEST_F(Installed, AppStreamMetadataValidatesAndNamesTheInstalledEntry) {
   EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos);
 }
 
-TEST_F(Installed, NoticesCarryOurLicenceAndBothFontLicences) {
+TEST_F(Installed, NoticesCarryOurLicenceAndThoseOfTheFontsAndLibrariesInside) {
   const std::string notices = read("share/doc/kelvaron/copyright");
   EXPECT_NE(notices.find("Copyright (c) 2026 the kelvaron authors"), std::string::npos);
   EXPECT_NE(notices.find("Permission is hereby granted, free of charge"), std::string::npos);
   EXPECT_NE(notices.find("License: bitstream-vera"), std::string::npos);
   EXPECT_NE(notices.find("SIL OPEN FONT LICENSE Version 1.1"), std::string::npos);
+  // The libraries' licences spelled out, not only named: a binary must carry their text.
+  EXPECT_NE(notices.find("Omar Cornut"), std::string::npos);
+  EXPECT_NE(notices.find("Redistributions in binary form must reproduce"), std::string::npos);
 }
 
 // The installed program reads shaders below the working directory first, then from
