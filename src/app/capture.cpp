@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/capture_progress.h"
@@ -17,6 +18,7 @@
 #include "sys/app_window.h"
 #include "sys/gl_entry_points.h"
 #include "sys/input.h"
+#include "sys/log.h"
 
 namespace {
 // Any start value works; a nonzero one keeps "0 = not taken yet" checks honest.
@@ -65,15 +67,43 @@ bool start_encoder(const CaptureSettings& s, int width, int height) {
 
 uint32_t ms_of(double seconds) { return static_cast<uint32_t>(std::llround(seconds * 1000.0)); }
 
+// Reads the frame back and hands it on: to ffmpeg, or into its PNG. False with the
+// reason, naming the file, when it could not be written.
 bool write_frame(const CaptureSettings& s, int frame, int width, int height,
-                 std::vector<unsigned char>* pixels) {
+                 std::vector<unsigned char>* pixels, std::string* failure) {
   pixels->resize(static_cast<size_t>(width) * height * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels->data());
-  if (g_encoder != nullptr) return piped_program_write(g_encoder, pixels->data(), pixels->size());
+  if (g_encoder != nullptr) {
+    if (piped_program_write(g_encoder, pixels->data(), pixels->size())) return true;
+    *failure = "cannot hand frame " + std::to_string(frame) + " to ffmpeg";
+    return false;
+  }
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", frame);
-  return write_png_bottom_up((s.directory / name).string().c_str(), width, height, 3, pixels->data());
+  const std::string path = (s.directory / name).string();
+  std::string reason;
+  if (write_png_bottom_up(path.c_str(), width, height, 3, pixels->data(), &reason)) return true;
+  *failure = "writing " + path + " failed: " + reason;
+  return false;
+}
+
+// A failed write of the files that fill as the capture runs (the sound, the log); empty
+// while all went well.
+std::string other_write_failure() {
+  std::string failure = wave_out_offline_failure();
+  if (failure.empty() && log_failure() != nullptr) failure = log_failure();
+  return failure;
+}
+
+// Said once per run: the capture stops at the first failure, and the shutdown that
+// follows may see the same failure again.
+bool g_failure_reported = false;
+
+void report_failure(const std::string& failure) {
+  if (g_failure_reported) return;
+  g_failure_reported = true;
+  std::fprintf(stderr, "kelvaron: %s\n", failure.c_str());
 }
 
 // The virtual clock moves to the frame's time, then the music follows it as far: the
@@ -136,28 +166,41 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
   CaptureProgress progress;
   progress_start(&progress, end - first, stderr, stderr_is_terminal());
   std::vector<unsigned char> pixels;
+  std::string failure;
   int frame = first;
+  // Stops at the first failed write: the frames before it are whole, the progress
+  // counts only those, and the failure is the last line.
   for (; frame < end && stop_signal() == 0; ++frame) {
-    advance_to(frame, s.fps);
+    advance_to(frame, s.fps);  // the sound up to this frame goes out here
+    if (failure = other_write_failure(); !failure.empty()) break;
     poll_input();
     intro_frame();
-    if (!write_frame(s, frame, width, height, &pixels)) {
-      std::fprintf(stderr, "\nkelvaron: cannot write frame %d into %s\n", frame,
-                   s.video.empty() ? s.directory.string().c_str() : "ffmpeg");
-      return false;
-    }
+    if (!write_frame(s, frame, width, height, &pixels, &failure)) break;
     gl_window_swap(app->window);
     progress_frame(&progress, frame + 1 - first);
   }
+  if (failure.empty()) failure = other_write_failure();
   progress_finish(&progress, frame - first);
-  return true;
+  if (failure.empty()) return true;
+  report_failure(failure);
+  return false;
 }
 
 bool finish_capture(const CaptureSettings& s) {
-  if (g_encoder == nullptr) return true;
-  const int status = piped_program_finish(g_encoder);
-  g_encoder = nullptr;
-  if (status == 0) return true;
-  std::fprintf(stderr, "kelvaron: ffmpeg failed making %s (status %d)\n", s.video.string().c_str(), status);
-  return false;
+  bool ok = true;
+  if (g_encoder != nullptr) {
+    const int status = piped_program_finish(g_encoder);
+    g_encoder = nullptr;
+    if (status != 0) {
+      std::fprintf(stderr, "kelvaron: ffmpeg failed making %s (status %d)\n", s.video.string().c_str(),
+                   status);
+      ok = false;
+    }
+  }
+  // The music has stopped: the sound's file is closed and its last sizes written.
+  if (const std::string failure = wave_out_offline_failure(); !failure.empty()) {
+    report_failure(failure);
+    ok = false;
+  }
+  return ok;
 }
