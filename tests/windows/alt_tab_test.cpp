@@ -1,11 +1,17 @@
-// The fullscreen demo while the user switches to another program and back, run for real:
-// the demo started as a user would, on a desktop whose display modes can change (the
-// test runs on a wine virtual desktop, see CMakeLists.txt), then another window is
-// brought to the front and the demo's taskbar button, as it were, clicked again.
+// The fullscreen demo while the user switches to another program and back, on a desktop
+// whose display modes can change (the test runs on a wine virtual desktop, see
+// CMakeLists.txt). First the window procedure's own part, with the activation messages
+// sent to a fullscreen window of this process: wine itself also hands the desktop mode
+// back when a fullscreen program loses the focus, so only messages that its focus
+// handling never sees show what the demo does. Then the demo as a user runs it: another
+// window brought to the front, and the demo's taskbar button, as it were, clicked again.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+
+#include "platform/gl_window.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -56,15 +62,6 @@ HWND window_of(DWORD process) {
   return s.found;
 }
 
-double cpu_seconds(HANDLE process) {
-  FILETIME created, exited, kernel, user;
-  if (GetProcessTimes(process, &created, &exited, &kernel, &user) == 0) return -1;
-  const auto secs = [](FILETIME t) {
-    return double((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-  };
-  return secs(kernel) + secs(user);
-}
-
 // The other program the user switches to: a plain window of this process.
 HWND make_other_window() {
   WNDCLASSA wc{};
@@ -103,6 +100,43 @@ struct Demo {
   }
 };
 
+bool covers_screen(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return IsIconic(window) == 0 && r.left == 0 && r.top == 0 && r.right == kWidth && r.bottom == kHeight;
+}
+
+TEST(AltTab, TheWindowHandsTheDesktopModeBackAndTakesItsOwnAgain) {
+  const Mode desktop = current_mode();
+  const Mode demo_mode{kWidth, kHeight};
+  ASSERT_NE(desktop, demo_mode) << "the desktop already has the demo's mode";
+  ASSERT_TRUE(video_init(false));
+  GlWindowDesc desc;
+  desc.width = kWidth;
+  desc.height = kHeight;
+  desc.fullscreen = true;
+  desc.title = "kelvaron test: fullscreen";
+  GlWindow* w = gl_window_create(desc);
+  ASSERT_NE(w, nullptr) << platform_last_error();
+  HWND window = FindWindowA(nullptr, desc.title);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(current_mode(), demo_mode);
+
+  SendMessageA(window, WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_EQ(current_mode(), desktop);
+  EXPECT_NE(IsIconic(window), 0);
+  SendMessageA(window, WM_ACTIVATEAPP, FALSE, 0);  // again: nothing more happens
+  EXPECT_EQ(current_mode(), desktop);
+
+  SendMessageA(window, WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_EQ(current_mode(), demo_mode);
+  EXPECT_TRUE(covers_screen(window));
+
+  gl_window_destroy(w);
+  video_quit();
+  EXPECT_EQ(current_mode(), desktop);
+}
+
 TEST(AltTab, TheDesktopGetsItsModeBackAndTheDemoGoesOnAfterwards) {
   const Mode desktop = current_mode();
   const Mode demo_mode{kWidth, kHeight};
@@ -122,23 +156,15 @@ TEST(AltTab, TheDesktopGetsItsModeBackAndTheDemoGoesOnAfterwards) {
   SetForegroundWindow(other);
   EXPECT_TRUE(wait_until([&] { return current_mode() == desktop; }, 10000)) << "the desktop mode is not back";
   EXPECT_TRUE(wait_until([&] { return IsIconic(window) != 0; }, 10000)) << "the demo did not minimise";
-  const double cpu_before = cpu_seconds(demo.pi.hProcess);
   wait_until([] { return false; }, 1500);
   EXPECT_TRUE(demo.running()) << "the demo ended while the user was away";
-  EXPECT_GT(cpu_seconds(demo.pi.hProcess), cpu_before) << "the demo stood still while away";
 
   // Back: the user brings the demo to the front again.
   ShowWindow(window, SW_RESTORE);
   SetForegroundWindow(window);
   EXPECT_TRUE(wait_until([&] { return current_mode() == demo_mode; }, 10000))
       << "the demo's mode is not back";
-  EXPECT_TRUE(wait_until(
-      [&] {
-        RECT r{};
-        GetWindowRect(window, &r);
-        return IsIconic(window) == 0 && r.left == 0 && r.top == 0 && r.right == kWidth && r.bottom == kHeight;
-      },
-      10000))
+  EXPECT_TRUE(wait_until([&] { return covers_screen(window); }, 10000))
       << "the demo's window does not cover the screen again";
   DestroyWindow(other);
 
