@@ -1,10 +1,12 @@
 // The fullscreen demo while the user switches to another program and back, on a desktop
 // whose display modes can change (the test runs on a wine virtual desktop, see
 // CMakeLists.txt). First the window procedure's own part, with the activation messages
-// sent to a fullscreen window of this process: wine itself also hands the desktop mode
-// back when a fullscreen program loses the focus, so only messages that its focus
-// handling never sees show what the demo does. Then the demo as a user runs it: another
+// sent to a fullscreen window of this process, then the demo as a user runs it: another
 // window brought to the front, and the demo's taskbar button, as it were, clicked again.
+// Note that wine's default window procedure also minimises a fullscreen window and
+// restores the mode when it sees WM_ACTIVATEAPP, so under wine these tests check what
+// the demo's own handling does (it keeps the message from the default procedure), but
+// would not notice that handling gone.
 #include <gtest/gtest.h>
 #include <windows.h>
 
