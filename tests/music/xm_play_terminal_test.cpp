@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "xm_test_file.h"
+#include "xm_tool_run.h"
 
 namespace {
 
@@ -29,12 +30,12 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Three orders of empty 64-row patterns, named.
-fs::path write_module(const fs::path& dir) {
-  XmFile f(1, {0, 1, 2}, 3, 0);
+fs::path write_module(const fs::path& dir, int tempo = 6, int bpm = 125) {
+  XmFile f(1, {0, 1, 2}, 3, 0, tempo, bpm);
   const char name[] = "Terminal Test";
   std::memcpy(f.bytes.data() + 17, name, sizeof name - 1);
   for (int p = 0; p < 3; ++p) f.pattern(64, std::vector<uint8_t>(64, 0x80));  // 64 empty cells
-  const fs::path path = dir / "terminal-test.xm";
+  const fs::path path = dir / ("terminal-test-" + std::to_string(tempo) + ".xm");
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
   return path;
@@ -222,6 +223,21 @@ TEST_F(XmPlayTerminal, EveryWayOutRestoresTheTerminal) {
     EXPECT_EQ(play.exit_status(), c.status);
     EXPECT_TRUE(same_modes(play.modes(), play.modes_before()));
   }
+}
+
+// Not on a terminal: a plain line for each order position as it starts being heard, or
+// nothing at all with --quiet. At speed 1 and 255 BPM the three orders last 1.9 s.
+TEST_F(XmPlayTerminal, ElsewhereALinePerOrderOrNothing) {
+  const std::string fast = write_module(dir_, 1, 255).string();
+  ToolResult lines = run_tool_with_env("SDL_AUDIODRIVER=dummy", "play " + fast + " </dev/null");
+  EXPECT_EQ(lines.status, 0) << lines.err;
+  EXPECT_EQ(lines.out,
+            "0:00  order 0/3  pattern 0\n"
+            "0:00  order 1/3  pattern 1\n"
+            "0:01  order 2/3  pattern 2\n");
+  ToolResult quiet = run_tool_with_env("SDL_AUDIODRIVER=dummy", "play " + fast + " --quiet </dev/null");
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.out, "");
 }
 
 }  // namespace

@@ -52,8 +52,9 @@ struct Session {
   std::unique_ptr<XmBlockPosition[]> records{new XmBlockPosition[kXmHeardBlocksKept]};
 };
 
+// A block's record is the song's position at the block's end: that is its song time.
 int64_t song_time(const Session& s, uint64_t block) {
-  return s.start + static_cast<int64_t>(block) * kXmBlockFrames;
+  return s.start + static_cast<int64_t>(block + 1) * kXmBlockFrames;
 }
 
 bool write_out(const char* text, size_t n) {
@@ -75,12 +76,17 @@ bool show_status(Session& s) {
 }
 
 // Takes every block heard since the last look; a line for each order position entered.
+// What lies at or past the length (the song starting again) is not shown: the play ends.
 bool take_heard(Session& s) {
   const int32_t count = xm_get_heard_positions(s.song, &s.next, s.records.get(), kXmHeardBlocksKept);
-  if (count == 0) return true;
   for (int32_t i = 0; i < count; ++i) {
+    const int64_t played = song_time(s, s.next - static_cast<uint64_t>(count - i));
+    if (played >= s.length) {
+      s.view.played = s.length;
+      return true;
+    }
     s.view.at = s.records[static_cast<size_t>(i)];
-    s.view.played = song_time(s, s.next - static_cast<uint64_t>(count - i));
+    s.view.played = played;
     if (s.display != Display::kOrderLines || s.view.at.order == s.last_order) continue;
     s.last_order = s.view.at.order;
     char line[128];
