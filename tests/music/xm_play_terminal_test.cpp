@@ -195,6 +195,8 @@ TEST_F(XmPlayTerminal, ShowsTimeAndRowPausesJumpsAndQuits) {
   play.type("\x1b[D");
   ASSERT_TRUE(play.wait_for([](const Status& s) { return s.order == 0; })) << "left: the one before";
   EXPECT_LT(play.status().seconds, 7);
+  play.type("\x1b[C\x1b[C");  // two keys in one read, before anything new is heard
+  EXPECT_TRUE(play.wait_for([](const Status& s) { return s.order == 2; })) << "two orders on";
 
   play.type("q");
   EXPECT_EQ(play.exit_status(), 0);

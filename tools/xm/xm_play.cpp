@@ -103,6 +103,8 @@ bool jump(Session& s, int32_t order) {
   if (!xm_play_from(s.song, order, &s.start)) return false;
   if (s.view.paused) xm_pause(s.song, true);
   s.next = 0;
+  // Where a second key pressed before the next look jumps from.
+  s.view.at = {static_cast<uint8_t>(order), 0};
   return true;
 }
 
