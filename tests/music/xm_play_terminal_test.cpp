@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -60,8 +61,8 @@ bool same_modes(const termios& a, const termios& b) {
 // to read its modes.
 class PlayOnTerminal {
  public:
-  explicit PlayOnTerminal(const fs::path& module) {
-    winsize size{24, 100, 0, 0};
+  explicit PlayOnTerminal(const fs::path& module, unsigned short columns = 100) {
+    winsize size{24, columns, 0, 0};
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
     tcgetattr(slave_, &before_);
     pid_ = fork();
@@ -111,6 +112,7 @@ class PlayOnTerminal {
     while (Clock::now() < end) read_some(20);
   }
   const Status& status() const { return status_; }
+  const std::string& everything() const { return all_; }
 
   // The exit status after the tool ended, within 5 s; -1 when it did not.
   int exit_status() {
@@ -134,6 +136,7 @@ class PlayOnTerminal {
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) return;
     text_.append(buffer, static_cast<size_t>(n));
+    all_.append(buffer, static_cast<size_t>(n));
     parse_last_line();
   }
   // The status line on screen: the text after the last carriage return. A line read
@@ -154,7 +157,8 @@ class PlayOnTerminal {
   pid_t pid_ = -1;
   bool exited_ = false;
   termios before_{};
-  std::string text_;
+  std::string text_;  // from the status line on screen on
+  std::string all_;
   Status status_;
 };
 
@@ -225,6 +229,26 @@ TEST_F(XmPlayTerminal, EveryWayOutRestoresTheTerminal) {
     EXPECT_EQ(play.exit_status(), c.status);
     EXPECT_TRUE(same_modes(play.modes(), play.modes_before()));
   }
+}
+
+// A line wider than the terminal would wrap, and the carriage return would then rewrite
+// only its last part: the line is cut to the width.
+TEST_F(XmPlayTerminal, TheLineFitsANarrowTerminal) {
+  PlayOnTerminal play(module_, 30);
+  ASSERT_TRUE(play.started());
+  play.drain(500);
+  play.type("q");
+  EXPECT_EQ(play.exit_status(), 0);
+  std::istringstream lines(play.everything());
+  std::string line;
+  int shown = 0;
+  while (std::getline(lines, line, '\r')) {
+    if (line.empty() || line == "\n") continue;
+    EXPECT_LE(line.size(), 29u) << line;
+    EXPECT_EQ(line.rfind("Terminal Test  0:00 / 0:23", 0), 0u) << line;
+    ++shown;
+  }
+  EXPECT_GT(shown, 0);
 }
 
 // Not on a terminal: a plain line for each order position as it starts being heard, or
