@@ -11,8 +11,8 @@
 //
 // Threads: open, start, pause, reset and close come from the thread that starts and
 // stops the music; position from the audio thread while the device plays (a pause may
-// come while it asks). The caller keeps the
-// buffer alive and unmoved from start until reset or close.
+// come while it asks). The caller keeps the buffer alive and unmoved from start until
+// reset or close.
 #pragma once
 #include <cstdint>
 #include <filesystem>
