@@ -26,7 +26,8 @@ void terminal_keys_end();
 TerminalKey terminal_read_key();
 
 // SIGINT, SIGTERM and SIGHUP (a console's Ctrl-C, Ctrl-Break and close on Windows) ask
-// the tool to stop; a second one of the same kind ends the process at once.
+// the tool to stop; a second one of the same kind ends the process at once. A closed
+// pipe (SIGPIPE) no longer ends it: the write fails instead.
 void terminal_watch_stop_signals();
 // The number of the signal that asked to stop (2, 15 or 1), or 0.
 int terminal_stop_signal();

@@ -108,6 +108,11 @@ bool jump(Session& s, int32_t order) {
   return true;
 }
 
+// A line on stderr, below the status line when one is on screen.
+void report(const Session& s, const char* what) {
+  std::fprintf(stderr, "%skelvaron-xm: %s\n", s.shown_length > 0 ? "\n" : "", what);
+}
+
 enum class Step { kGoOn, kQuit, kFailed };
 
 Step handle_key(Session& s, TerminalKey key) {
@@ -133,12 +138,12 @@ int run_session(Session& s, bool keys) {
       const Step step = handle_key(s, k);
       if (step == Step::kQuit) return 0;
       if (step == Step::kFailed) {
-        std::fprintf(stderr, "\nkelvaron-xm: the audio output could not be opened again\n");
+        report(s, "the audio output could not be opened again");
         return 1;
       }
     }
     if (!take_heard(s) || (s.display == Display::kStatusLine && !show_status(s))) {
-      std::fprintf(stderr, "\nkelvaron-xm: cannot write the standard output\n");
+      report(s, "cannot write the standard output");
       return 1;
     }
     if (s.view.played >= s.length) return 0;

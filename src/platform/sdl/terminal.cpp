@@ -86,6 +86,9 @@ void terminal_watch_stop_signals() {
   // The handler goes after the first signal of a kind: a second one ends the process.
   action.sa_flags = SA_RESETHAND;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  // A reader that goes away (`| head`) makes the next write fail, which the tool reports
+  // and ends on, the terminal restored, rather than ending the process on the spot.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 int terminal_stop_signal() { return g_signal.load(std::memory_order_relaxed); }
