@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kSignature[] = "Extended Module: ";
 constexpr int kSignatureLength = 17;
+constexpr int kNameLength = 20;
 constexpr int kHeaderSizeOffset = 60;
 
 constexpr int kVersionOffset = 58;
@@ -34,6 +35,16 @@ bool read_signature(XmReader& in, std::string& reason) {
     return false;
   }
   return true;
+}
+
+// The name follows the signature; trackers pad it with spaces or NULs.
+void read_name(XmReader& in, XmSong& song) {
+  char name[kNameLength];
+  in.read(name, kNameLength);  // a short file fails in the header that follows
+  int length = 0;
+  while (length < kNameLength && name[length] != '\0') ++length;
+  while (length > 0 && name[length - 1] == ' ') --length;
+  song.name.assign(name, static_cast<size_t>(length));
 }
 
 // Limits the model needs; the file format itself would allow more.
@@ -105,6 +116,7 @@ bool read_body(XmReader& in, XmSong& song, const HeaderFields& fields, std::stri
 
 bool parse(XmReader& in, XmSong& song, std::string& reason) {
   if (!read_signature(in, reason)) return false;
+  read_name(in, song);
   song.global_volume = 64;
   HeaderFields fields{};
   bool ok = read_header(in, song, fields, reason) && read_body(in, song, fields, reason);

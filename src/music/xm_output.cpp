@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "music/xm_block_ring.h"
+#include "music/xm_seek.h"
 #include "platform/thread_priority.h"
 #include "platform/wave_out.h"
 
@@ -110,14 +111,18 @@ bool heard_entry(uint64_t block, XmBlockPosition* p) {
 
 void xm_output_set_pacing(XmPacing pacing) { g_out.pacing = pacing; }
 
-bool xm_play(XmSong* song) {
-  if (song == nullptr) return false;
+bool xm_play(XmSong* song) { return xm_play_from(song, 0, nullptr); }
+
+bool xm_play_from(XmSong* song, int32_t order, int64_t* start_frame) {
+  if (song == nullptr || order < 0 || order >= song->song_length) return false;
   xm_stop(song);
   WaveFormat format{kXmOutputRate, 2, 16};
   if (!wave_out_open(&g_out.device, format)) return false;
   // Value-initialised: the ring and the records start at zero.
   g_out.ring = std::make_unique<XmBlockRing>();
   xm_ring_start(g_out.ring.get(), song);
+  const int64_t skipped = order == 0 ? 0 : xm_player_seek(&g_out.ring->player, order);
+  if (start_frame != nullptr) *start_frame = skipped;
   g_out.song = song;
   // The first two seconds are mixed before the device starts; the mix index is back at 0.
   for (int32_t i = 0; i < kXmRingBlocks; ++i) xm_fill_block(g_out.ring.get());
@@ -140,6 +145,10 @@ bool xm_stop(XmSong* song) {
   if (song == nullptr) return false;
   shut_down(g_out);
   return true;
+}
+
+bool xm_pause(const XmSong* song, bool paused) {
+  return xm_is_playing(song) && wave_out_pause(&g_out.device, paused);
 }
 
 void xm_output_step() {

@@ -26,6 +26,18 @@ void xm_output_set_pacing(XmPacing pacing);
 // opens or the system gives no thread (nothing plays then and the queries answer 0).
 bool xm_play(XmSong* song);
 
+// The same from order position `order` (0..song length - 1; false outside), reached by
+// running the sequencer without mixing (xm_seek.h), so the song's tempo and volume there
+// hold. `start_frame`, when given, receives where that position lies in the song, in
+// frames at 44100 Hz. The heard blocks are numbered from 0 again.
+bool xm_play_from(XmSong* song, int32_t order, int64_t* start_frame);
+
+// Pauses (true) or resumes (false) the device: the sound stops and so does its position,
+// so the heard block, and everything timed by it, waits. Nothing is mixed while paused,
+// since no block is finished. False when `song` is not the one playing or the sink cannot
+// pause. A new xm_play starts unpaused.
+bool xm_pause(const XmSong* song, bool paused);
+
 // Ends the audio thread, then stops and releases the device and the buffers. False only
 // when the song is none; calling it again is harmless.
 bool xm_stop(XmSong* song);

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Limits of the model; the loader refuses modules beyond them.
@@ -94,6 +95,7 @@ struct XmInstrument {
 inline constexpr uint16_t kXmLinearFrequencies = 1;
 
 struct XmSong {
+  std::string name;                 // the module's name: 20 bytes at most, up to a NUL, no trailing spaces
   std::vector<XmPattern> patterns;  // one per pattern slot
   std::vector<XmInstrument> instruments;
   int16_t song_length = 0;

@@ -61,6 +61,12 @@ uint64_t wave_out_position(WaveOut* out) {
   return out->device != nullptr ? out->backend->position(out->device) : 0;
 }
 
+bool wave_out_pause(WaveOut* out, bool paused) {
+  if (out->device == nullptr || out->backend->pause == nullptr) return false;
+  out->backend->pause(out->device, paused);
+  return true;
+}
+
 void wave_out_reset(WaveOut* out) {
   if (out->device != nullptr) out->backend->reset(out->device);
 }

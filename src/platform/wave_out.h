@@ -9,9 +9,10 @@
 //            "plays" to a WAV file.
 // Tests may install a backend of their own.
 //
-// Threads: open, start, reset and close come from the thread that starts and stops the
-// music; position from the audio thread while the device plays. The caller keeps the
-// buffer alive and unmoved from start until reset or close.
+// Threads: open, start, pause, reset and close come from the thread that starts and
+// stops the music; position from the audio thread while the device plays (a pause may
+// come while it asks). The caller keeps the buffer alive and unmoved from start until
+// reset or close.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +26,7 @@ struct WaveFormat {
 
 inline int32_t wave_block_align(const WaveFormat& f) { return f.channels * f.bits / 8; }
 
-// A backend: the five operations on its own device record.
+// A backend: the six operations on its own device record.
 struct WaveOutBackend {
   const char* name;
   void* (*open)(const WaveFormat& format);  // the device, or null when it cannot open
@@ -34,6 +35,9 @@ struct WaveOutBackend {
   uint64_t (*position)(void* device);  // bytes played since start
   void (*reset)(void* device);         // stops playback; the position goes back to 0
   void (*close)(void* device);         // releases the device (resets it first)
+  // Holds playback where it is (paused) or goes on from there: the position stands still
+  // while paused, so whatever is timed by it waits too.
+  void (*pause)(void* device, bool paused);
 };
 
 struct WaveOut {
@@ -59,6 +63,8 @@ void wave_out_use_backend(const WaveOutBackend* backend);  // any other backend 
 bool wave_out_open(WaveOut* out, const WaveFormat& format);
 void wave_out_start(WaveOut* out, const void* ring, uint32_t bytes);
 uint64_t wave_out_position(WaveOut* out);
+// Pauses or resumes a started device; false for a closed one or a backend that cannot.
+bool wave_out_pause(WaveOut* out, bool paused);
 void wave_out_reset(WaveOut* out);
 // Closes an open device; does nothing for a closed one.
 void wave_out_close(WaveOut* out);

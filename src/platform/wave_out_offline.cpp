@@ -4,7 +4,9 @@
 // for: the audio thread asks before it refills, so the bytes are still the ones played.
 // The clock should not jump by more than the buffer's length between two questions, as
 // a real device would then also play stale data. What it plays before the skip time
-// given with its choice is left out of the file.
+// given with its choice is left out of the file. While paused, the clock's time does
+// not count as played; the audio thread's questions and a pause from the music's
+// thread are kept apart by the device's mutex.
 #include <algorithm>  // std::min
 #include <atomic>
 #include <mutex>
@@ -30,6 +32,7 @@ std::string g_failure;
 
 struct OfflineDevice {
   std::filesystem::path file;
+  std::mutex mutex;
   WavWriter wav;
   const unsigned char* ring = nullptr;
   uint32_t ring_bytes = 0;
@@ -37,6 +40,7 @@ struct OfflineDevice {
   uint64_t elapsed_ms = 0;  // since start, summed so that the 32-bit clock may wrap
   uint64_t written = 0;     // bytes played so far (written, or skipped)
   uint32_t skip_ms = 0;
+  bool paused = false;
 };
 
 void note_failure(const std::filesystem::path& file, const char* reason) {
@@ -92,28 +96,47 @@ void* offline_open(const WaveFormat& format) {
 
 void offline_start(void* device, const void* ring, uint32_t bytes) {
   auto* d = static_cast<OfflineDevice*>(device);
+  std::lock_guard<std::mutex> lock(d->mutex);
   d->ring = static_cast<const unsigned char*>(ring);
   d->ring_bytes = bytes;
   d->last_ms = time_get_time();
   d->elapsed_ms = 0;
   d->written = 0;
+  d->paused = false;
+}
+
+// Brings the played count up to the clock's time (none of it while paused) and writes
+// what was played. The caller holds the mutex.
+uint64_t advance(OfflineDevice& d) {
+  if (d.ring == nullptr || d.ring_bytes == 0) return 0;
+  uint32_t now = time_get_time();
+  if (!d.paused) d.elapsed_ms += static_cast<uint32_t>(now - d.last_ms);
+  d.last_ms = now;
+  uint64_t played = bytes_at(d.wav.format, d.elapsed_ms);
+  write_played(d, played);
+  return played;
 }
 
 uint64_t offline_position(void* device) {
   auto* d = static_cast<OfflineDevice*>(device);
-  if (d->ring == nullptr || d->ring_bytes == 0) return 0;
-  uint32_t now = time_get_time();
-  d->elapsed_ms += static_cast<uint32_t>(now - d->last_ms);
-  d->last_ms = now;
-  uint64_t played = bytes_at(d->wav.format, d->elapsed_ms);
-  write_played(*d, played);
-  return played;
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return advance(*d);
+}
+
+// What played up to the pause counts; from then on the clock runs without it.
+void offline_pause(void* device, bool paused) {
+  auto* d = static_cast<OfflineDevice*>(device);
+  std::lock_guard<std::mutex> lock(d->mutex);
+  advance(*d);
+  d->paused = paused;
 }
 
 void offline_reset(void* device) {
   auto* d = static_cast<OfflineDevice*>(device);
+  std::lock_guard<std::mutex> lock(d->mutex);
   d->ring = nullptr;
   d->ring_bytes = 0;
+  d->paused = false;
 }
 
 void offline_close(void* device) {
@@ -123,8 +146,8 @@ void offline_close(void* device) {
   delete d;
 }
 
-const WaveOutBackend kOffline{"offline",        offline_open,  offline_start,
-                              offline_position, offline_reset, offline_close};
+const WaveOutBackend kOffline{"offline",     offline_open,  offline_start, offline_position,
+                              offline_reset, offline_close, offline_pause};
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
 #include "music/xm_output.h"
+#include "music/xm_timeline.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
 #include "support/thread_refusal.h"
@@ -249,6 +250,65 @@ TEST_F(XmOutput, PlayAgainRestartsFromTheTop) {
   EXPECT_TRUE(xm_stop(song_.song())) << "a second stop finds nothing to release";
   EXPECT_EQ(xm_get_row(song_.song()), 0);
   EXPECT_STREQ(xm_output_name(), "closed");
+}
+
+// A pause holds the device's position: nothing is heard, the heard block waits, and on
+// resuming the stream goes on exactly where it stopped, nothing lost or played twice.
+TEST_F(XmOutput, PauseHoldsTheHeardBlockAndLosesNothing) {
+  Reference ref(song_.song(), 200);
+  EXPECT_FALSE(xm_pause(song_.song(), true)) << "nothing plays yet";
+  ASSERT_TRUE(xm_play(song_.song()));
+  play_until(500);
+  const int32_t held = xm_heard_block();
+  ASSERT_TRUE(xm_pause(song_.song(), true));
+  clock_set_virtual(kClockStart + 1500);
+  xm_output_step();
+  EXPECT_EQ(xm_heard_block(), held);
+  EXPECT_EQ(xm_get_row(song_.song()), ref.positions[static_cast<size_t>(held)].row);
+  ASSERT_TRUE(xm_pause(song_.song(), false));
+  clock_set_virtual(kClockStart + 2500);
+  xm_output_step();
+  EXPECT_EQ(xm_heard_block(), frames_at(1500) / kXmBlockFrames) << "1.5 s played";
+  xm_stop(song_.song());
+  const std::vector<char> bytes = read_all(dir_ / "heard.wav");
+  const size_t frames = static_cast<size_t>(frames_at(1500));
+  ASSERT_EQ(bytes.size(), 44 + frames * 4);
+  EXPECT_EQ(std::memcmp(bytes.data() + 44, ref.pcm.data(), frames * 4), 0);
+}
+
+// The silent sink's clock pauses too, with the audio thread asking all along.
+TEST_F(XmOutput, SilentSinkPausesItsClock) {
+  clock_use_real();
+  wave_out_use_silent();
+  xm_output_set_pacing(XmPacing::kAudioThread);
+  ASSERT_TRUE(xm_play(song_.song()));
+  ASSERT_TRUE(wait_for_heard_block(3));
+  ASSERT_TRUE(xm_pause(song_.song(), true));
+  const int32_t held = xm_heard_block();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // 10 blocks of real time
+  EXPECT_EQ(xm_heard_block(), held);
+  ASSERT_TRUE(xm_pause(song_.song(), false));
+  EXPECT_TRUE(wait_for_heard_block(held + 3)) << "going on from where it paused";
+}
+
+// Playback from an order position: the first block heard is that position's first row,
+// at the song time the row timeline gives it; an order outside the song is refused.
+TEST_F(XmOutput, PlayFromAnOrderStartsThere) {
+  int64_t order1 = -1;
+  xm_row_timeline(song_.song(), -1, [&](const XmRowStart& r) {
+    if (order1 < 0 && r.order == 1) order1 = r.frame;
+  });
+  int64_t start = -1;
+  ASSERT_TRUE(xm_play_from(song_.song(), 1, &start));
+  EXPECT_EQ(start, order1);
+  EXPECT_EQ(xm_get_order(song_.song()), 1);
+  EXPECT_EQ(xm_get_row(song_.song()), 0);
+  // A block's record is the position at its end; a row lasts 2 ticks of 882 frames.
+  const int64_t block = play_until(200);
+  EXPECT_EQ(xm_get_order(song_.song()), 1);
+  EXPECT_EQ(xm_get_row(song_.song()), (block + 1) * kXmBlockFrames / (2 * 882));
+  EXPECT_FALSE(xm_play_from(song_.song(), 2, &start));
+  EXPECT_FALSE(xm_play_from(song_.song(), -1, &start));
 }
 
 TEST_F(XmOutput, NoDeviceMeansNoPlaybackAndPositionZero) {

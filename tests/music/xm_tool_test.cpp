@@ -77,8 +77,8 @@ TEST(XmTool, BadCommandLinesGiveOneLineAndStatusTwo) {
     const char* named;  // what the line must mention
   };
   const Case cases[] = {
-      {"", "subcommand"},
-      {"dance song.xm", "subcommand"},
+      {"", "A command is required; the commands are info, rows, render or play"},
+      {"dance song.xm", "'dance' is not a command; the commands are info, rows, render or play"},
       {"rows", "FILE"},
       {"rows song.xm --seconds -5", "--seconds"},
       {"rows song.xm --seconds 3601", "--seconds"},

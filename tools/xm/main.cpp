@@ -3,7 +3,8 @@
 //   kelvaron-xm rows FILE [--seconds S]  one line per row start: frame order pattern row
 //   kelvaron-xm render FILE -o OUT.wav [--seconds S] [--levels OUT.txt]  mixed offline
 //                                      into a WAV file (and its RMS per 100 ms)
-//   kelvaron-xm play FILE [--seconds S]  through the audio device (silently without one)
+//   kelvaron-xm play FILE [--seconds S] [--quiet]  through the audio device (silently
+//                                      without one), with a status line and keys
 // A bad command line prints one line on stderr and exits with 2; a module that cannot
 // be loaded prints a one-line reason on stderr and exits with 1.
 #include <CLI/CLI.hpp>
@@ -33,6 +34,34 @@ std::string check_seconds(const std::string& text) {
 }
 
 const CLI::Validator kSeconds(check_seconds, "S");
+
+// "info, rows, render or play": the commands, for the line that asks for one.
+std::string command_list(const CLI::App& app) {
+  std::string list;
+  const auto commands = app.get_subcommands({});
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (i > 0) list += i + 1 < commands.size() ? ", " : " or ";
+    list += commands[i]->get_name();
+  }
+  return list;
+}
+
+// The first word that is not an option names the command; the tool's own options take
+// no value, so no option's value can stand in between.
+const char* first_word(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '-') return argv[i];
+  }
+  return nullptr;
+}
+
+// Why no command ran, in words that name what was given and what could be.
+std::string missing_command(const CLI::App& app, int argc, char** argv) {
+  const char* word = first_word(argc, argv);
+  const std::string given =
+      word == nullptr ? "A command is required" : "'" + std::string(word) + "' is not a command";
+  return given + "; the commands are " + command_list(app);
+}
 
 XmSong* load_or_report(const std::string& path) {
   xm_use_file_io();
@@ -66,13 +95,20 @@ int run(int argc, char** argv) {
                      "also write the RMS of left and right per 100 ms window to this file");
   CLI::App* play = app.add_subcommand("play", "play through the audio device (silently without one)");
   play->add_option("FILE", file, "XM module")->required();
-  play->add_option("--seconds", seconds, "play this many seconds instead of one pass of the song")
+  play->add_option("--seconds", seconds,
+                   "stop when the song time reaches this many seconds instead of "
+                   "at the end of one pass of the song")
       ->check(kSeconds);
+  bool quiet = false;
+  play->add_flag("-q,--quiet", quiet, "show nothing on the standard output");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);  // --help, of the tool or a command
-    std::fprintf(stderr, "kelvaron-xm: %s (see --help)\n", e.what());
+    const bool no_command =
+        app.get_subcommands().empty() && dynamic_cast<const CLI::RequiredError*>(&e) != nullptr;
+    const std::string why = no_command ? missing_command(app, argc, argv) : e.what();
+    std::fprintf(stderr, "kelvaron-xm: %s (see --help)\n", why.c_str());
     return 2;
   }
 
@@ -81,7 +117,7 @@ int run(int argc, char** argv) {
   int status = info->parsed()     ? xm_info_command(*song)
                : rows->parsed()   ? xm_rows_command(song, seconds)
                : render->parsed() ? xm_render_command(song, out_path, seconds, levels_path)
-                                  : xm_play_command(song, seconds);
+                                  : xm_play_command(song, seconds, quiet);
   xm_free(song);
   return status;
 }

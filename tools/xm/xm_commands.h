@@ -12,8 +12,10 @@ int xm_rows_command(XmSong* song, double seconds);
 inline constexpr int64_t kXmLevelWindow = 4410;
 int xm_render_command(XmSong* song, const std::string& out_path, double seconds,
                       const std::string& levels_path);
-// Plays the song through the audio device (seconds < 0: one pass).
-int xm_play_command(XmSong* song, double seconds);
+// Plays the song through the audio device until the song time reaches `seconds` (< 0:
+// the end of one pass), showing where it is (nothing with `quiet`), with the keys where
+// standard input is a terminal. 128 + its number after a stop signal.
+int xm_play_command(XmSong* song, double seconds, bool quiet);
 
 // Frames to render or play: `seconds` of them, or one pass of the song when seconds < 0,
 // at most kXmDefaultMaxSeconds long.

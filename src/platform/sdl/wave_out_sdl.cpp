@@ -98,6 +98,12 @@ void sdl_start(void* device, const void* ring, uint32_t bytes) {
 
 uint64_t sdl_position(void* device) { return static_cast<SdlDevice*>(device)->heard.heard(now_ns()); }
 
+// SDL stops asking for data; the heard position then runs to the end of what it was
+// last given and waits there.
+void sdl_pause(void* device, bool paused) {
+  SDL_PauseAudioDevice(static_cast<SdlDevice*>(device)->id, paused ? 1 : 0);
+}
+
 void sdl_reset(void* device) {
   auto* d = static_cast<SdlDevice*>(device);
   SDL_PauseAudioDevice(d->id, 1);
@@ -117,7 +123,7 @@ void sdl_close(void* device) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-const WaveOutBackend kSdl{"device", sdl_open, sdl_start, sdl_position, sdl_reset, sdl_close};
+const WaveOutBackend kSdl{"device", sdl_open, sdl_start, sdl_position, sdl_reset, sdl_close, sdl_pause};
 
 }  // namespace
 

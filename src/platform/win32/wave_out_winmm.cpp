@@ -65,6 +65,16 @@ uint64_t winmm_position(void* device) {
   return wave_counter_advance(&d->played, time.u.cb);
 }
 
+// The device holds its position while paused.
+void winmm_pause(void* device, bool paused) {
+  auto* d = static_cast<WinmmDevice*>(device);
+  if (paused) {
+    waveOutPause(d->handle);
+  } else {
+    waveOutRestart(d->handle);
+  }
+}
+
 void winmm_reset(void* device) {
   auto* d = static_cast<WinmmDevice*>(device);
   waveOutReset(d->handle);  // stops playback and hands the buffer back
@@ -79,7 +89,8 @@ void winmm_close(void* device) {
   delete d;
 }
 
-const WaveOutBackend kWinmm{"device", winmm_open, winmm_start, winmm_position, winmm_reset, winmm_close};
+const WaveOutBackend kWinmm{"device",    winmm_open,  winmm_start, winmm_position,
+                            winmm_reset, winmm_close, winmm_pause};
 
 }  // namespace
 

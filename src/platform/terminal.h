@@ -1,0 +1,33 @@
+// The terminal an interactive command-line tool runs in: keys read as they are pressed,
+// the width of its lines, and the stop signals.
+//
+// Key reading changes the terminal's modes (no echo, no waiting for Enter); those found
+// at the start are put back on every way out: terminal_keys_end on a normal end, and the
+// stop signals' handler at once, before the tool even sees the request, so that a tool
+// stopped by a second signal, or hung in its shutdown, still leaves the terminal usable.
+// Main thread only.
+#pragma once
+
+enum class TerminalKey { kNone, kSpace, kQ, kEscape, kLeft, kRight, kOther };
+
+// Whether standard input, respectively standard output, is a terminal.
+bool terminal_input();
+bool terminal_output();
+
+// The width of standard output's terminal in characters; 80 when it cannot be told.
+int terminal_columns();
+
+// Starts reading keys from standard input. False (and nothing changed) when it is no
+// terminal or its modes cannot be set.
+bool terminal_keys_begin();
+// Puts the modes found by terminal_keys_begin back; harmless when they are.
+void terminal_keys_end();
+// The next key pressed, without waiting: kNone when there is none.
+TerminalKey terminal_read_key();
+
+// SIGINT, SIGTERM and SIGHUP (a console's Ctrl-C, Ctrl-Break and close on Windows) ask
+// the tool to stop; a second one of the same kind ends the process at once. A closed
+// pipe (SIGPIPE) no longer ends it: the write fails instead.
+void terminal_watch_stop_signals();
+// The number of the signal that asked to stop (2, 15 or 1), or 0.
+int terminal_stop_signal();

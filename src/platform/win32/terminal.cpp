@@ -1,0 +1,86 @@
+// The terminal on Windows: the console. _getch reads a key without echo or waiting for
+// Enter whatever the console's modes, so nothing is changed and nothing needs putting
+// back; the console's control events stand in for the stop signals.
+#include <windows.h>
+#include <conio.h>  // _kbhit(), _getch()
+#include <io.h>     // _isatty(), _fileno()
+
+#include <atomic>
+
+#include "platform/terminal.h"
+
+namespace {
+
+// The numbers the POSIX side reports for SIGINT, SIGTERM and SIGHUP.
+constexpr int kInterrupt = 2;
+constexpr int kTerminate = 15;
+constexpr int kHangUp = 1;
+
+std::atomic<int> g_signal{0};
+bool g_reading = false;
+
+// _getch's prefixes of the extended keys, and the arrows' codes after them.
+constexpr int kExtended = 0xE0;
+constexpr int kFunction = 0;
+constexpr int kLeftCode = 75;
+constexpr int kRightCode = 77;
+constexpr int kEscapeCode = 27;
+
+int signal_of(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT: return kInterrupt;
+    case CTRL_BREAK_EVENT: return kTerminate;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT: return kHangUp;
+    default: return 0;
+  }
+}
+
+// The first event is a request; a second one goes to the default handler, which ends
+// the process.
+BOOL WINAPI on_console_event(DWORD event) {
+  const int signal = signal_of(event);
+  if (signal == 0) return FALSE;
+  int none = 0;
+  return g_signal.compare_exchange_strong(none, signal) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+bool terminal_input() { return _isatty(_fileno(stdin)) != 0; }
+
+bool terminal_output() { return _isatty(_fileno(stdout)) != 0; }
+
+int terminal_columns() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return 80;
+  const int width = info.srWindow.Right - info.srWindow.Left + 1;
+  return width > 0 ? width : 80;
+}
+
+bool terminal_keys_begin() {
+  g_reading = terminal_input();
+  return g_reading;
+}
+
+void terminal_keys_end() { g_reading = false; }
+
+TerminalKey terminal_read_key() {
+  if (!g_reading || _kbhit() == 0) return TerminalKey::kNone;
+  const int c = _getch();
+  if (c == kExtended || c == kFunction) {
+    const int code = _getch();
+    if (code == kLeftCode) return TerminalKey::kLeft;
+    if (code == kRightCode) return TerminalKey::kRight;
+    return TerminalKey::kOther;
+  }
+  if (c == kEscapeCode) return TerminalKey::kEscape;
+  if (c == ' ') return TerminalKey::kSpace;
+  if (c == 'q' || c == 'Q') return TerminalKey::kQ;
+  return TerminalKey::kOther;
+}
+
+void terminal_watch_stop_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+
+int terminal_stop_signal() { return g_signal.load(std::memory_order_relaxed); }
