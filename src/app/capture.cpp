@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "app/capture_progress.h"
+#include "app/frame_writer.h"
 #include "intro/intro.h"
 #include "music/xm_block_ring.h"
 #include "music/xm_output.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/gl_window.h"
-#include "platform/image_file.h"
 #include "platform/piped_program.h"
 #include "platform/wave_out.h"
 #include "sys/app_window.h"
@@ -65,15 +65,15 @@ bool start_encoder(const CaptureSettings& s, int width, int height) {
 
 uint32_t ms_of(double seconds) { return static_cast<uint32_t>(std::llround(seconds * 1000.0)); }
 
-bool write_frame(const CaptureSettings& s, int frame, int width, int height,
-                 std::vector<unsigned char>* pixels) {
-  pixels->resize(static_cast<size_t>(width) * height * 3);
+// Reads the frame back (bottom row first, as GL gives it) and hands it on: to ffmpeg, or
+// to the PNG writer's queue.
+bool write_frame(FrameWriter* writer, int frame, int width, int height, std::vector<unsigned char>* pixels) {
+  unsigned char* target = pixels->data();
+  if (writer != nullptr && (target = frame_writer_buffer(writer)) == nullptr) return false;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels->data());
-  if (g_encoder != nullptr) return piped_program_write(g_encoder, pixels->data(), pixels->size());
-  char name[32];
-  std::snprintf(name, sizeof name, "frame_%06d.png", frame);
-  return write_png_bottom_up((s.directory / name).string().c_str(), width, height, 3, pixels->data());
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, target);
+  if (writer != nullptr) return frame_writer_submit(writer, frame);
+  return piped_program_write(g_encoder, pixels->data(), pixels->size());
 }
 
 // The virtual clock moves to the frame's time, then the music follows it as far: the
@@ -135,21 +135,38 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
   }
   CaptureProgress progress;
   progress_start(&progress, end - first, stderr, stderr_is_terminal());
-  std::vector<unsigned char> pixels;
+  FrameWriter* writer = nullptr;
+  std::vector<unsigned char> pixels;  // a video's frame
+  if (s.video.empty()) {
+    writer = frame_writer_start({s.directory, width, height, s.png_encoding, s.queued_frames});
+  } else {
+    pixels.resize(static_cast<size_t>(width) * height * 3);
+  }
   int frame = first;
+  bool ok = true;
   for (; frame < end && stop_signal() == 0; ++frame) {
     advance_to(frame, s.fps);
     poll_input();
     intro_frame();
-    if (!write_frame(s, frame, width, height, &pixels)) {
-      std::fprintf(stderr, "\nkelvaron: cannot write frame %d into %s\n", frame,
-                   s.video.empty() ? s.directory.string().c_str() : "ffmpeg");
-      return false;
+    if (!write_frame(writer, frame, width, height, &pixels)) {
+      ok = false;
+      break;
     }
     gl_window_swap(app->window);
-    progress_frame(&progress, frame + 1 - first);
+    // Only frames whose files are complete count.
+    progress_frame(&progress, writer != nullptr ? frame_writer_written(writer) : frame + 1 - first);
   }
-  progress_finish(&progress, frame - first);
+  // The frames still queued are written, also after a stop signal; a failed write has
+  // dropped those behind it.
+  std::string error = "cannot write frame " + std::to_string(frame) + " into ffmpeg";
+  if (writer != nullptr) ok = frame_writer_finish(writer, &error) && ok;
+  const int written = writer != nullptr ? frame_writer_written(writer) : frame - first;
+  frame_writer_destroy(writer);
+  if (!ok) {
+    std::fprintf(stderr, "\nkelvaron: %s\n", error.c_str());
+    return false;
+  }
+  progress_finish(&progress, written);
   return true;
 }
 

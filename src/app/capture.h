@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "platform/image_file.h"
+
 struct AppWindow;
 
 struct CaptureSettings {
@@ -15,6 +17,10 @@ struct CaptureSettings {
   int fps = 30;
   double from = 0;     // first demo time to write
   double seconds = 0;  // last demo time to write
+  // How the PNGs are made: compressed fast, on a thread of their own with this many
+  // frames queued behind the one being written (0: on the capture's own thread).
+  PngEncoding png_encoding = PngEncoding::kFast;
+  int queued_frames = 2;
 };
 
 // Before the director's set-up: the virtual clock, the offline audio sink and the
@@ -25,8 +31,9 @@ bool prepare_capture(const CaptureSettings& settings, int width, int height);
 // After the set-up: renders the frames at 0, 1/fps, 2/fps, ... up to `seconds`, and
 // writes those from `from` on (frame k into frame_<k>.png, numbered from demo time 0,
 // so stretches join by copying their folders together); the frames before `from` are
-// computed without drawing. Reports progress on stderr. Returns false when a frame could
-// not be written; stops early (true) when a stop signal arrives.
+// computed without drawing. Reports progress on stderr, counting the frames written.
+// Returns false (the reason on stderr) at the first frame that could not be written; stops early (true) when
+// a stop signal arrives.
 bool run_capture(AppWindow* app, const CaptureSettings& settings);
 
 // After the music has stopped (so the sound is complete): ends the video, waiting for
