@@ -58,8 +58,9 @@ bool write_whole_file(const char* path, const unsigned char* bytes, size_t size,
   }
   if (ok) return true;
   *reason = errno_reason(error);
+  // Only a file of our own goes: a path naming a device (/dev/full) stays.
   std::error_code ignored;
-  std::filesystem::remove(path, ignored);
+  if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
   return false;
 }
 
