@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/capture_progress.h"
@@ -17,6 +18,7 @@
 #include "sys/app_window.h"
 #include "sys/gl_entry_points.h"
 #include "sys/input.h"
+#include "sys/log.h"
 
 namespace {
 // Any start value works; a nonzero one keeps "0 = not taken yet" checks honest.
@@ -66,14 +68,37 @@ bool start_encoder(const CaptureSettings& s, int width, int height) {
 uint32_t ms_of(double seconds) { return static_cast<uint32_t>(std::llround(seconds * 1000.0)); }
 
 // Reads the frame back (bottom row first, as GL gives it) and hands it on: to ffmpeg, or
-// to the PNG writer's queue.
-bool write_frame(FrameWriter* writer, int frame, int width, int height, std::vector<unsigned char>* pixels) {
+// to the PNG writer's queue. False when it could not be handed on: for ffmpeg with the
+// reason; for the PNG writer, whose failure came first, its reason comes from
+// frame_writer_finish.
+bool write_frame(FrameWriter* writer, int frame, int width, int height, std::vector<unsigned char>* pixels,
+                 std::string* failure) {
   unsigned char* target = pixels->data();
   if (writer != nullptr && (target = frame_writer_buffer(writer)) == nullptr) return false;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, target);
   if (writer != nullptr) return frame_writer_submit(writer, frame);
-  return piped_program_write(g_encoder, pixels->data(), pixels->size());
+  if (piped_program_write(g_encoder, pixels->data(), pixels->size())) return true;
+  *failure = "cannot hand frame " + std::to_string(frame) + " to ffmpeg";
+  return false;
+}
+
+// A failed write of the files that fill as the capture runs (the sound, the log); empty
+// while all went well.
+std::string other_write_failure() {
+  std::string failure = wave_out_offline_failure();
+  if (failure.empty() && log_failure() != nullptr) failure = log_failure();
+  return failure;
+}
+
+// Said once per run: the capture stops at the first failure, and the shutdown that
+// follows may see the same failure again.
+bool g_failure_reported = false;
+
+void report_failure(const std::string& failure) {
+  if (g_failure_reported) return;
+  g_failure_reported = true;
+  std::fprintf(stderr, "kelvaron: %s\n", failure.c_str());
 }
 
 // The virtual clock moves to the frame's time, then the music follows it as far: the
@@ -142,39 +167,50 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
   } else {
     pixels.resize(static_cast<size_t>(width) * height * 3);
   }
+  std::string failure;
   int frame = first;
-  bool ok = true;
+  // Stops at the first failed write: the frames before it are whole, the progress
+  // counts only those, and the failure is the last line.
   for (; frame < end && stop_signal() == 0; ++frame) {
-    advance_to(frame, s.fps);
+    advance_to(frame, s.fps);  // the sound up to this frame goes out here
+    if (failure = other_write_failure(); !failure.empty()) break;
     poll_input();
     intro_frame();
-    if (!write_frame(writer, frame, width, height, &pixels)) {
-      ok = false;
-      break;
-    }
+    if (!write_frame(writer, frame, width, height, &pixels, &failure)) break;
     gl_window_swap(app->window);
     // Only frames whose files are complete count.
     progress_frame(&progress, writer != nullptr ? frame_writer_written(writer) : frame + 1 - first);
   }
-  // The frames still queued are written, also after a stop signal; a failed write has
-  // dropped those behind it.
-  std::string error = "cannot write frame " + std::to_string(frame) + " into ffmpeg";
-  if (writer != nullptr) ok = frame_writer_finish(writer, &error) && ok;
+  // The frames still queued are written, also after a stop signal; a failed frame drops
+  // those behind it. A failure seen first in the loop stays the one reported.
+  std::string frame_failure;
+  if (writer != nullptr && !frame_writer_finish(writer, &frame_failure) && failure.empty()) {
+    failure = frame_failure;
+  }
+  if (failure.empty()) failure = other_write_failure();
   const int written = writer != nullptr ? frame_writer_written(writer) : frame - first;
   frame_writer_destroy(writer);
-  if (!ok) {
-    std::fprintf(stderr, "\nkelvaron: %s\n", error.c_str());
-    return false;
-  }
   progress_finish(&progress, written);
-  return true;
+  if (failure.empty()) return true;
+  report_failure(failure);
+  return false;
 }
 
 bool finish_capture(const CaptureSettings& s) {
-  if (g_encoder == nullptr) return true;
-  const int status = piped_program_finish(g_encoder);
-  g_encoder = nullptr;
-  if (status == 0) return true;
-  std::fprintf(stderr, "kelvaron: ffmpeg failed making %s (status %d)\n", s.video.string().c_str(), status);
-  return false;
+  bool ok = true;
+  if (g_encoder != nullptr) {
+    const int status = piped_program_finish(g_encoder);
+    g_encoder = nullptr;
+    if (status != 0) {
+      std::fprintf(stderr, "kelvaron: ffmpeg failed making %s (status %d)\n", s.video.string().c_str(),
+                   status);
+      ok = false;
+    }
+  }
+  // The music has stopped: the sound's file is closed and its last sizes written.
+  if (const std::string failure = wave_out_offline_failure(); !failure.empty()) {
+    report_failure(failure);
+    ok = false;
+  }
+  return ok;
 }

@@ -31,13 +31,15 @@ bool prepare_capture(const CaptureSettings& settings, int width, int height);
 // After the set-up: renders the frames at 0, 1/fps, 2/fps, ... up to `seconds`, and
 // writes those from `from` on (frame k into frame_<k>.png, numbered from demo time 0,
 // so stretches join by copying their folders together); the frames before `from` are
-// computed without drawing. Reports progress on stderr, counting the frames written.
-// Returns false (the reason on stderr) at the first frame that could not be written; stops early (true) when
-// a stop signal arrives.
+// computed without drawing. Reports progress on stderr, counting only the frames
+// written. Every write is checked (the frames, the sound, the log): the first that fails
+// ends the capture at once with one line on stderr naming the file and the system's
+// reason, and false. Stops early (true) when a stop signal arrives.
 bool run_capture(AppWindow* app, const CaptureSettings& settings);
 
 // After the music has stopped (so the sound is complete): ends the video, waiting for
-// ffmpeg. False (with a reason on stderr) when ffmpeg failed. Nothing to do for PNGs.
+// ffmpeg. False (with a reason on stderr) when ffmpeg failed or the sound's last
+// writes did.
 bool finish_capture(const CaptureSettings& settings);
 
 // The frames a capture writes: from the first at or after `from` to the last at or

@@ -106,7 +106,12 @@ int run_demo(const Options& options) {
   intro_end();
   if (capturing) ok = finish_capture(capture) && ok;
   destroy_gl_window(&g_app);
-  log_close();
+  // A capture's files are all checked, the log's too; a live run only says so.
+  if (!log_close()) {
+    if (!capturing) note_log_failure_once();
+    else if (ok) std::fprintf(stderr, "kelvaron: %s\n", log_failure());
+    ok = ok && !capturing;
+  }
   video_quit();
   if (const int signal = stop_signal(); signal != 0) {
     std::fprintf(stderr, "kelvaron: stopped by %s\n", stop_signal_name(signal));

@@ -1,11 +1,14 @@
 #include "app/main_loop.h"
 
+#include <cstdio>
+
 #include "intro/intro.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/gl_window.h"
 #include "sys/app_window.h"
 #include "sys/input.h"
+#include "sys/log.h"
 #include "sys/messages.h"
 #include "sys/title_clock.h"
 
@@ -35,6 +38,14 @@ void run_main_loop(AppWindow* app, std::optional<double> seconds) {
       continue;  // frames are drawn only when the queue is empty
     }
     quit = run_frame(app);
+    note_log_failure_once();
     if (seconds && intro_time() >= *seconds) quit = true;
   }
+}
+
+void note_log_failure_once() {
+  static bool said = false;
+  if (said || log_failure() == nullptr) return;
+  said = true;
+  std::fprintf(stderr, "kelvaron: %s; the demo plays on without its log\n", log_failure());
 }

@@ -8,3 +8,7 @@ struct AppWindow;
 // Runs until a quit message or a stop signal arrives, or until `seconds` of demo time
 // have passed.
 void run_main_loop(AppWindow* app, std::optional<double> seconds);
+
+// When the log could not be written: says so once on stderr. The show goes on; the log
+// is not worth stopping it for.
+void note_log_failure_once();

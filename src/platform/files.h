@@ -2,6 +2,7 @@
 // ("shaders\\bloom.fs"): the backslashes become path separators here, at the edge,
 // so callers keep one spelling of each name. Any thread may call.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -26,3 +27,7 @@ std::filesystem::path state_directory_from(const char* xdg_state_home, const cha
 // fopen for a path, whatever characters its names hold (the system's wide-character
 // file calls where narrow names are limited to one code page). Null on failure.
 std::FILE* file_open(const std::filesystem::path& path, const char* mode);
+
+// Cuts an open file to `size` bytes (after writing out what its stream holds). False
+// when the file cannot be cut (a device, a pipe).
+bool file_truncate(std::FILE* file, uint64_t size);

@@ -58,9 +58,13 @@ bool write_whole_file(const char* path, const unsigned char* bytes, size_t size,
   }
   if (ok) return true;
   *reason = errno_reason(error);
-  // Only a file of our own goes: a path naming a device (/dev/full) stays.
+  // The name goes (a file, or a link: never what it points to); a path naming a device
+  // itself (/dev/full) stays.
   std::error_code ignored;
-  if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+  const auto type = std::filesystem::symlink_status(path, ignored).type();
+  if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink) {
+    std::filesystem::remove(path, ignored);
+  }
   return false;
 }
 

@@ -1,7 +1,11 @@
-// Writing a PCM WAV file in pieces: the header goes out first with sizes of 0, and its
-// sizes are brought up to date after every piece, so the file is a valid WAV of what
-// has been written at any moment (an interrupted capture keeps a playable file). Used
-// by the offline sink and the command-line renderer. One thread per file.
+// Writing a PCM WAV file in pieces. The header goes out first with sizes of 0; the
+// samples gather in a buffer and go out in large writes, and the header's sizes are
+// brought up to date once at least half a second of sound has been added since they
+// last were, and at the end. So the file on disk is always a valid WAV, and a process
+// killed outright loses at most the last half second (plus the piece being added).
+// A failed write is remembered with the system's reason: whole sample frames of what
+// reached the file are kept, the rest is cut off, and the header is set to match.
+// Used by the offline sink and the command-line renderer. One thread per file.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -9,20 +13,33 @@
 
 #include "platform/wave_out.h"
 
+constexpr uint32_t kWavBufferBytes = 64 * 1024;
+
 struct WavWriter {
   std::FILE* file = nullptr;
   WaveFormat format;
-  uint64_t data_bytes = 0;
-  bool failed = false;     // a write failed; close reports it
+  uint64_t data_bytes = 0;     // sample bytes taken, in the file or in the buffer
+  uint64_t stated_bytes = 0;   // the data size the header on disk gives
+  uint64_t on_disk = 0;        // sample bytes the file holds
+  uint32_t rewrite_every = 0;  // half a second of sound, in bytes
+  uint32_t buffered = 0;
+  int error = 0;  // errno of the first failed write; 0 while all went well
+  bool header_on_disk = false;
   bool streaming = false;  // a pipe: the header keeps its sizes of 0 (length unknown)
+  unsigned char buffer[kWavBufferBytes];
 };
 
-// Creates (or truncates) the file and writes the header. False if it cannot be created.
-// A file that cannot seek (a pipe) is streamed: the header's sizes stay 0, which a
-// reader told to ignore the length takes as "until the end".
+// Creates (or truncates) the file and writes the header. False if it cannot be created
+// (`error` says why). A file that cannot seek (a pipe) is streamed: each piece goes out
+// as it comes, and the header's sizes stay 0, which a reader told to ignore the length
+// takes as "until the end".
 bool wav_open(WavWriter* w, const std::filesystem::path& path, const WaveFormat& format);
-// Appends sample bytes and updates the header's sizes. Writing stops (and close fails) once the data would
-// pass 4 GiB, the most a WAV header can describe.
-void wav_write(WavWriter* w, const void* bytes, uint32_t count);
-// Closes the file; true when everything was written.
+// Appends sample bytes. False once a write has failed; from then on nothing more is
+// written. The data may not pass 4 GiB, the most a WAV header can describe: a piece
+// that would is refused as a file too large.
+bool wav_write(WavWriter* w, const void* bytes, uint32_t count);
+// Writes what is buffered, settles the header and closes the file; true when
+// everything was written.
 bool wav_close(WavWriter* w);
+// The system's text for the first failure ("No space left on device").
+const char* wav_error_text(const WavWriter* w);

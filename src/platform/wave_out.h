@@ -15,6 +15,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 struct WaveFormat {
   int32_t rate = 44100;  // frames per second
@@ -47,6 +48,11 @@ void wave_out_use_silent();
 // The offline sink, writing what it plays from `skip_ms` of playback on (a capture that
 // starts later in the demo) to `wav_file`.
 void wave_out_use_offline(const std::filesystem::path& wav_file, uint32_t skip_ms = 0);
+// The offline sink's first failure to create or write its file since it was chosen, as
+// "writing cap/audio.wav failed: No space left on device"; empty while all went well.
+// After a failure the sink writes nothing more (the file keeps a header that matches its
+// data). Any thread; cheap while nothing has failed.
+std::string wave_out_offline_failure();
 void wave_out_use_backend(const WaveOutBackend* backend);  // any other backend (tests)
 
 // Opens the chosen sink. False (and `out` left closed) when nothing opens.

@@ -6,7 +6,9 @@
 // a real device would then also play stale data. What it plays before the skip time
 // given with its choice is left out of the file.
 #include <algorithm>  // std::min
+#include <atomic>
 #include <mutex>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/wav_file.h"
@@ -22,7 +24,12 @@ struct OfflineConfig {
 std::mutex g_config_mutex;
 OfflineConfig g_config;
 
+// The first failure since the sink was chosen: set once (under the mutex), then the flag.
+std::atomic<bool> g_failed{false};
+std::string g_failure;
+
 struct OfflineDevice {
+  std::filesystem::path file;
   WavWriter wav;
   const unsigned char* ring = nullptr;
   uint32_t ring_bytes = 0;
@@ -31,6 +38,13 @@ struct OfflineDevice {
   uint64_t written = 0;     // bytes played so far (written, or skipped)
   uint32_t skip_ms = 0;
 };
+
+void note_failure(const std::filesystem::path& file, const char* reason) {
+  std::lock_guard<std::mutex> lock(g_config_mutex);
+  if (g_failed.load(std::memory_order_relaxed)) return;
+  g_failure = "writing " + file.string() + " failed: " + reason;
+  g_failed.store(true, std::memory_order_release);
+}
 
 uint64_t bytes_at(const WaveFormat& f, uint64_t ms) {
   return ms * static_cast<uint64_t>(f.rate) / 1000 * static_cast<uint64_t>(wave_block_align(f));
@@ -44,7 +58,11 @@ void write_played(OfflineDevice& d, uint64_t played) {
   while (d.written < played) {
     uint32_t offset = static_cast<uint32_t>(d.written % d.ring_bytes);
     uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(played - d.written, d.ring_bytes - offset));
-    wav_write(&d.wav, d.ring + offset, n);
+    if (!wav_write(&d.wav, d.ring + offset, n)) {
+      note_failure(d.file, wav_error_text(&d.wav));
+      d.written = played;  // nothing more is written; the position still runs on
+      return;
+    }
     d.written += n;
   }
 }
@@ -57,10 +75,18 @@ void* offline_open(const WaveFormat& format) {
   }
   auto* d = new OfflineDevice{};
   d->skip_ms = config.skip_ms;
-  if (config.file.empty() || !wav_open(&d->wav, config.file, format)) {
+  d->file = config.file;
+  if (config.file.empty()) {
     delete d;
     return nullptr;
   }
+  if (!wav_open(&d->wav, config.file, format)) {
+    note_failure(config.file, wav_error_text(&d->wav));
+    delete d;
+    return nullptr;
+  }
+  // The header may already have failed; the sink then plays on without writing.
+  if (d->wav.error != 0) note_failure(config.file, wav_error_text(&d->wav));
   return d;
 }
 
@@ -93,7 +119,7 @@ void offline_reset(void* device) {
 void offline_close(void* device) {
   auto* d = static_cast<OfflineDevice*>(device);
   offline_reset(d);
-  wav_close(&d->wav);
+  if (!wav_close(&d->wav)) note_failure(d->file, wav_error_text(&d->wav));
   delete d;
 }
 
@@ -106,6 +132,14 @@ void wave_out_use_offline(const std::filesystem::path& wav_file, uint32_t skip_m
   {
     std::lock_guard<std::mutex> lock(g_config_mutex);
     g_config = OfflineConfig{wav_file, skip_ms};
+    g_failure.clear();
+    g_failed.store(false, std::memory_order_relaxed);
   }
   wave_out_use_backend(&kOffline);
+}
+
+std::string wave_out_offline_failure() {
+  if (!g_failed.load(std::memory_order_acquire)) return {};
+  std::lock_guard<std::mutex> lock(g_config_mutex);
+  return g_failure;
 }

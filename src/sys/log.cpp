@@ -2,8 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/files.h"  // file_open(): any characters in the folder's name
@@ -11,6 +13,27 @@
 namespace {
 FILE* g_log = nullptr;
 constexpr const char* kRule = "-------------------------\n";  // 25 hyphens
+
+// The log's name as opened, and the first failure's text (empty while none). Fixed
+// buffers: a failure must not need memory.
+char g_name[1024];
+char g_failure[1200];
+
+// Keeps the first failure's reason (some failures leave errno 0).
+void note_failure(int reason) {
+  if (g_failure[0] != '\0') return;
+  std::snprintf(g_failure, sizeof g_failure, "writing %s failed: %s", g_name,
+                std::strerror(reason != 0 ? reason : EIO));
+}
+
+// After a write: flushes, and on a failure keeps the reason; the log then takes no
+// more lines (a full disk would fail each of them again).
+void check(bool written) {
+  errno = 0;
+  if (written && std::fflush(g_log) == 0) return;
+  note_failure(errno);
+  std::clearerr(g_log);
+}
 }  // namespace
 
 int log_open() { return log_open_in(""); }
@@ -19,30 +42,33 @@ int log_open_in(const char* directory) {
   // An empty directory leaves the name relative: the working directory.
   const std::filesystem::path path =
       std::filesystem::path(directory != nullptr ? directory : "") / "debug.txt";
+  g_failure[0] = '\0';
+  std::snprintf(g_name, sizeof g_name, "%s", path.string().c_str());
   g_log = file_open(path, "wt");
   if (g_log == nullptr) return 0;
-  std::fputs("debug file\n", g_log);
-  std::fputs(kRule, g_log);
-  std::fflush(g_log);
+  check(std::fputs("debug file\n", g_log) >= 0 && std::fputs(kRule, g_log) >= 0);
   return 1;
 }
 
-void log_close() {
-  if (g_log == nullptr) return;
-  std::fputs(kRule, g_log);
-  std::fflush(g_log);
-  std::fclose(g_log);
+bool log_close() {
+  if (g_log == nullptr) return g_failure[0] == '\0';
+  if (g_failure[0] == '\0') check(std::fputs(kRule, g_log) >= 0);
+  errno = 0;
+  if (std::fclose(g_log) != 0) note_failure(errno);
   g_log = nullptr;
+  return g_failure[0] == '\0';
 }
 
 void log_printf(const char* format, ...) {
-  if (g_log == nullptr) return;
+  if (g_log == nullptr || g_failure[0] != '\0') return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(g_log, format, args);
+  const int written = std::vfprintf(g_log, format, args);
   va_end(args);
-  std::fflush(g_log);
+  check(written >= 0);
 }
+
+const char* log_failure() { return g_failure[0] != '\0' ? g_failure : nullptr; }
 
 void log_gl_error() {
   const GLenum code = glGetError();

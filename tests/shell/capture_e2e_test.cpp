@@ -24,11 +24,12 @@ namespace fs = std::filesystem;
 
 constexpr const char* kRule = "-------------------------\n";
 
-// The demo started in `dir` with `args` (after `env`'s assignments, if any), its output
-// into out.txt and err.txt.
+// The demo started in `dir` with `args` (after `env`'s assignments or wrapping command,
+// if any), its output into out.txt and err.txt. A file-size limit does not kill it:
+// writes past the limit fail (EFBIG) instead.
 pid_t start_demo(const ScopedWorkDir& dir, const std::string& args, const std::string& env = "") {
-  const std::string cmd =
-      "cd '" + dir.path() + "' && exec env " + env + " '" KELVARON_EXE "' " + args + " > out.txt 2> err.txt";
+  const std::string cmd = "cd '" + dir.path() + "' && trap '' XFSZ && exec env " + env +
+                          " '" KELVARON_EXE "' " + args + " > out.txt 2> err.txt";
   const char* argv[] = {"/bin/sh", "-c", cmd.c_str(), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return -1;
@@ -189,6 +190,91 @@ TEST(Capture, VideoGoesThroughFfmpegOrSaysHowToGetIt) {
   const std::string err = dir.read_file("err.txt");
   EXPECT_NE(err.find("needs ffmpeg, which is not installed"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir.path() + "/none.mp4"));
+}
+
+// A full disk (a file pointed at /dev/full: ENOSPC) or a file-size limit (EFBIG) at each
+// file a capture writes: the capture stops at once with one line naming the file and the
+// system's reason and status 1. The frames before it are whole, the failed one is gone,
+// none after it was made, the progress counted only the written ones, the WAV's header
+// matches its data and the log has its closing rule where it could still be written. A
+// live run whose log cannot be written plays on and says so once.
+TEST(Capture, AFailedWriteStopsTheCaptureAndLeavesConsistentFiles) {
+  struct Case {
+    const char* what;
+    const char* args;
+    const char* full;   // the file pointed at /dev/full, if any
+    const char* limit;  // the wrapper that limits file sizes, if any
+    int status;
+    const char* message;
+    int frames_written;  // by number from the first written frame, -1: not a capture
+    int first;
+  };
+  const std::string size = " --size 64x48 --framebuffer 256";
+  const Case cases[] = {
+      {"the first frame", "--capture cap --fps 10 --seconds 2", "cap/frame_000000.png", "", 1,
+       "kelvaron: writing cap/frame_000000.png failed: No space left on device", 0, 0},
+      {"a middle frame", "--capture cap --fps 10 --seconds 2", "cap/frame_000005.png", "", 1,
+       "kelvaron: writing cap/frame_000005.png failed: No space left on device", 5, 0},
+      {"a stretch's frame", "--capture cap --fps 10 --from 1 --seconds 2", "cap/frame_000012.png", "", 1,
+       "kelvaron: writing cap/frame_000012.png failed: No space left on device", 2, 10},
+      {"the WAV's header", "--capture cap --fps 10 --seconds 2", "cap/audio.wav", "", 1,
+       "kelvaron: writing cap/audio.wav failed: No space left on device", 0, 0},
+      {"the WAV's data", "--capture cap --fps 10 --seconds 3", "", "prlimit --fsize=150000", 1,
+       "kelvaron: writing cap/audio.wav failed: File too large", -2, 0},
+      {"a stretch's WAV", "--capture cap --fps 10 --from 1 --seconds 3", "", "prlimit --fsize=150000", 1,
+       "kelvaron: writing cap/audio.wav failed: File too large", -2, 10},
+      {"the log in a capture", "--capture cap --fps 10 --seconds 2", "debug.txt", "", 1,
+       "kelvaron: writing debug.txt failed: No space left on device", 0, 0},
+      {"the log in a live run", "--no-setup --headless --seconds 2", "debug.txt", "", 0,
+       "kelvaron: writing debug.txt failed: No space left on device; the demo plays on without its log", -1,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedWorkDir dir;
+    fs::create_directories(dir.path() + "/cap");
+    if (*c.full != '\0') fs::create_symlink("/dev/full", dir.path() + "/" + c.full);
+    EXPECT_EQ(run_demo(dir, c.args + size, c.limit), c.status);
+    const std::string err = dir.read_file("err.txt");
+    EXPECT_NE(err.find(std::string(c.message) + "\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find(c.message), err.rfind(c.message)) << "said once: " << err;
+    if (c.frames_written == -1) continue;
+    // The frames: whole ones from the first on, then none (the failed one removed).
+    const std::vector<std::string> frames = frame_names(dir.path() + "/cap");
+    const int written = c.frames_written >= 0 ? c.frames_written : static_cast<int>(frames.size());
+    ASSERT_EQ(frames.size(), static_cast<size_t>(written)) << err;
+    for (int k = 0; k < written; ++k) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%06d.png", c.first + k);
+      ASSERT_EQ(frames[static_cast<size_t>(k)], name);
+      const std::string png = dir.read_file(std::string("cap/") + name);
+      ASSERT_GT(png.size(), 12u) << name;
+      EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND") << name;
+    }
+    if (std::string(c.full).ends_with(".png")) {
+      EXPECT_FALSE(fs::is_symlink(dir.path() + "/" + c.full)) << "the failed frame is removed";
+    }
+    // The last progress line counts exactly the frames written.
+    const size_t last = err.rfind("frame ");
+    ASSERT_NE(last, std::string::npos) << err;
+    EXPECT_EQ(err.substr(last, err.find('/', last) - last), "frame " + std::to_string(written)) << err;
+    if (c.frames_written == -2) {
+      EXPECT_GT(written, 0) << "the limit should allow some frames";
+    }
+    // The sound's file, unless it was the device itself: its header matches its data.
+    if (std::string(c.full) != "cap/audio.wav") {
+      const std::string wav = dir.read_file("cap/audio.wav");
+      ASSERT_GE(wav.size(), 44u);
+      EXPECT_EQ(le32(wav, 40), wav.size() - 44);
+      EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+      EXPECT_EQ((wav.size() - 44) % 4, 0u);
+    }
+    if (std::string(c.full) != "debug.txt") {
+      const std::string log = dir.read_file("debug.txt");
+      ASSERT_GE(log.size(), std::strlen(kRule));
+      EXPECT_EQ(log.substr(log.size() - std::strlen(kRule)), kRule);
+    }
+  }
 }
 
 // A frame that cannot be written ends the capture at once, whatever frames the writer

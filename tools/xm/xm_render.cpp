@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "music/xm_block_ring.h"
+#include "platform/console.h"
 #include "platform/wav_file.h"
 #include "xm_commands.h"
 
@@ -28,11 +29,15 @@ class Levels {
       if (++in_window_ == kXmLevelWindow) flush();
     }
   }
-  ~Levels() {
-    if (file_ == nullptr) return;
+  // Writes the last window and closes the file; false when any write failed.
+  bool close() {
+    if (file_ == nullptr) return true;
     if (in_window_ > 0) flush();
-    std::fclose(file_);
+    const bool ok = !std::ferror(file_) && std::fclose(file_) == 0;
+    file_ = nullptr;
+    return ok;
   }
+  ~Levels() { close(); }
 
  private:
   void flush() {
@@ -63,17 +68,32 @@ int xm_render_command(XmSong* song, const std::string& out_path, double seconds,
   }
   auto ring = std::make_unique<XmBlockRing>();
   xm_ring_start(ring.get(), song);
-  for (int64_t done = 0; done < total; done += kXmBlockFrames) {
+  // A stop signal ends the render early but cleanly: the file is closed with its header
+  // matching the sound written so far.
+  install_stop_signals();
+  bool written = true;
+  int64_t done = 0;
+  for (; done < total && written && stop_signal() == 0; done += kXmBlockFrames) {
     const int32_t block = ring->mix_index;
     xm_fill_block(ring.get());
     const int64_t frames = std::min<int64_t>(kXmBlockFrames, total - done);
     const int16_t* pcm = ring->pcm + 2 * block * kXmBlockFrames;
-    wav_write(&wav, pcm, static_cast<uint32_t>(frames * 4));
+    written = wav_write(&wav, pcm, static_cast<uint32_t>(frames * 4));
     levels.add(pcm, frames);
   }
+  // Closing writes the last of the sound; the file then matches its header either way.
   if (!wav_close(&wav)) {
-    std::fprintf(stderr, "kelvaron-xm: writing %s failed\n", out_path.c_str());
+    std::fprintf(stderr, "kelvaron-xm: writing %s failed: %s\n", out_path.c_str(), wav_error_text(&wav));
     return 1;
+  }
+  if (!levels.close()) {
+    std::fprintf(stderr, "kelvaron-xm: writing %s failed\n", levels_path.c_str());
+    return 1;
+  }
+  if (const int signal = stop_signal(); signal != 0) {
+    std::fprintf(stderr, "kelvaron-xm: stopped by %s; %s holds the first %.3f s\n", stop_signal_name(signal),
+                 out_path.c_str(), static_cast<double>(std::min(done, total)) / kXmOutputRate);
+    return stop_signal_status(signal);
   }
   std::printf("%s: %.3f s, %lld frames\n", out_path.c_str(), static_cast<double>(total) / kXmOutputRate,
               static_cast<long long>(total));

@@ -1,5 +1,11 @@
+#include <unistd.h>
+
 #include "platform/files.h"
 
 std::FILE* file_open(const std::filesystem::path& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
+}
+
+bool file_truncate(std::FILE* file, uint64_t size) {
+  return std::fflush(file) == 0 && ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
 }
