@@ -6,10 +6,11 @@
 // How a PNG is compressed. Either way the file decodes to the same pixels.
 enum class PngEncoding {
   // A fast DEFLATE at a low level behind one fixed row filter: several times faster than
-  // stb's writer for somewhat larger files. Where the build has no fast compressor (the
-  // Windows build), stb's writer stands in.
+  // stb's writer, and smaller files on rendered frames. Where the build has no fast
+  // compressor (the Windows build), stb's writer stands in.
   kFast,
-  // stb's writer: a filter tried per row and its own compressor; smaller, slower files.
+  // stb's writer: every filter tried on each row, and its own compressor; several times
+  // slower. Its row order is a process-wide setting: one thread at a time encodes with it.
   kStb,
 };
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-// Level 1 costs a fraction of stb's compressor and still keeps the dark frames of a
-// capture small; the levels above it buy a few per cent of size for twice the time.
+// Level 1: on capture frames the levels above it buy 3-10 % of size for 1.4 to 2.5
+// times the compression time.
 constexpr int kLevel = 1;
 
 // Signature, IHDR chunk (4 + 4 + 13 + 4), then the IDAT chunk's length and type.
@@ -32,9 +32,10 @@ void put_crc(unsigned char* at, const unsigned char* type, size_t length) {
   put_u32(at, libdeflate_crc32(0, type, length));
 }
 
-// The "Sub" filter: each byte minus the one a pixel to its left. Rendered frames are
-// smooth along rows, so this takes most of the entropy out for a single pass over the
-// bytes, where trying every filter on every row (as stb's writer does) costs five.
+// The "Sub" filter: each byte minus the one a pixel to its left. On the demo's frames
+// (fine noise over smooth light) the filters differ by a few per cent of size; Sub was
+// the smallest at level 1 of those measured, and it is one pass over the bytes where
+// trying every filter on every row (as stb's writer does) costs five.
 void filter_sub(const unsigned char* row, size_t bytes, int channels, unsigned char* out) {
   out[0] = 1;  // the row's filter type
   ++out;
