@@ -52,7 +52,7 @@ void setDirectorState(const DisplaySettings& s) {
 
 // One director frame (clear, scene) with the layer bounded or not, probed or timed whole.
 void frame(SolarScene& scene, float t, bool bounded, PassTimes* times, bool probed) {
-  scene.sun->layerEverywhere = !bounded;
+  scene.sun->layer.everywhere = !bounded;
   glFinish();
   g_times = times;
   setScenePassProbe(probed ? &onPassDone : nullptr);

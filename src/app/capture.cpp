@@ -7,6 +7,7 @@
 
 #include "app/capture_progress.h"
 #include "app/frame_writer.h"
+#include "app/gl_check.h"
 #include "intro/intro.h"
 #include "music/xm_block_ring.h"
 #include "music/xm_output.h"
@@ -168,6 +169,7 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
     pixels.resize(static_cast<size_t>(width) * height * 3);
   }
   std::string failure;
+  bool gl_error = false;
   int frame = first;
   // Stops at the first failed write: the frames before it are whole, the progress
   // counts only those, and the failure is the last line.
@@ -176,7 +178,10 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
     if (failure = other_write_failure(); !failure.empty()) break;
     poll_input();
     intro_frame();
+    // A GL error (with --gl-check) has been reported where it was found.
+    if (gl_error = !gl_check_passes("the scroller"); gl_error) break;
     if (!write_frame(writer, frame, width, height, &pixels, &failure)) break;
+    if (gl_error = !gl_check_passes("the frame's read-back"); gl_error) break;
     gl_window_swap(app->window);
     // Only frames whose files are complete count.
     progress_frame(&progress, writer != nullptr ? frame_writer_written(writer) : frame + 1 - first);
@@ -191,6 +196,7 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
   const int written = writer != nullptr ? frame_writer_written(writer) : frame - first;
   frame_writer_destroy(writer);
   progress_finish(&progress, written);
+  if (gl_error) return false;
   if (failure.empty()) return true;
   report_failure(failure);
   return false;

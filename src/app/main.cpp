@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/capture.h"
+#include "app/gl_check.h"
 #include "app/log_location.h"
 #include "app/main_loop.h"
 #include "app/options.h"
@@ -94,13 +95,14 @@ int run_demo(const Options& options) {
   if (capturing && !prepare_capture(capture, g_settings.width, g_settings.height)) {
     return fail_startup(options.video ? "the video cannot be made" : "the capture folder cannot be made");
   }
+  gl_check_enable(options.gl_check);
   const LoadingProgress progress{&g_app, &paint_loading_screen};
   if (!intro_init(0, progress, &g_settings)) return fail_startup("set-up failed");
   end_image_prefetch();
-  bool ok = true;
-  if (capturing) {
+  bool ok = gl_check_passes("the set-up");
+  if (ok && capturing) {
     ok = run_capture(&g_app, capture);
-  } else {
+  } else if (ok) {
     run_main_loop(&g_app, options.seconds);
   }
   intro_end();
@@ -117,7 +119,7 @@ int run_demo(const Options& options) {
     std::fprintf(stderr, "kelvaron: stopped by %s\n", stop_signal_name(signal));
     return stop_signal_status(signal);
   }
-  return ok ? 0 : 1;
+  return ok && !gl_check_failed() ? 0 : 1;
 }
 }  // namespace
 

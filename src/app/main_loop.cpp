@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/gl_check.h"
 #include "intro/intro.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -19,7 +20,7 @@ uint32_t g_loop_start = 0;
 // One frame; returns true when the loop should stop.
 bool run_frame(AppWindow* app) {
   poll_input();
-  const bool stop = intro_frame() != 0;
+  const bool stop = intro_frame() != 0 || !gl_check_passes("the scroller");
   if (g_loop_start == 0) g_loop_start = time_get_time();
   const float seconds = static_cast<float>(static_cast<uint32_t>(time_get_time() - g_loop_start)) * 0.001f;
   gl_window_swap(app->window);

@@ -33,6 +33,8 @@ void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
       ->check(CLI::IsMember({"screen", "256", "512", "1024"}));
   app.add_flag("--no-postfx", o->no_postfx, "turn the post-processing effects off");
   app.add_flag("--headless", o->headless, "render without a display (off-screen)");
+  app.add_flag("--gl-check", o->gl_check,
+               "check for GL errors after every drawing pass; the first one ends the run (status 1)");
   app.add_option("--seconds", o->seconds, "end after this many seconds of demo time")
       ->check(CLI::PositiveNumber);
   auto* capture =

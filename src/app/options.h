@@ -12,6 +12,7 @@ struct Options {
   std::optional<std::string> framebuffer;  // "screen", "256", "512", "1024"
   bool no_postfx = false;
   bool headless = false;               // render without a display (off-screen driver)
+  bool gl_check = false;               // read the GL error flag after every pass
   std::optional<double> seconds;       // end after this much demo time
   std::optional<std::string> capture;  // render frames and sound into this folder
   std::optional<std::string> video;    // or pipe them into ffmpeg, making this file

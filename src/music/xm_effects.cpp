@@ -64,15 +64,18 @@ void set_panning(XmCellContext& c) {
   c.ch->update |= kXmUpdatePanning;
 }
 
-// An offset at or past the sample's end leaves nothing to play: a note on that row is
-// silent (the voice it replaces still fades out). Without a note, the playing voice
-// restarts from its first frame.
+// The offset moves the start of the note its row starts; a row without one (or a tone
+// portamento row) leaves nothing pending for a later note. An offset at or past the
+// sample's end leaves nothing to play: a note on that row is silent (the voice it
+// replaces still fades out); without a note, the playing voice restarts from its first
+// frame.
 void sample_offset(XmCellContext& c) {
   if (param(c) != 0) c.ch->memory.sample_offset = param(c);
   int64_t offset = static_cast<int64_t>(c.ch->memory.sample_offset) * 256;
+  const bool starts = (c.ch->update & kXmUpdateTrigger) != 0;
   if (offset < static_cast<int64_t>(c.sample->loop_start) + c.sample->loop_length) {
-    c.player->voices[c.ch->voice].start_offset = static_cast<int32_t>(offset);
-  } else if (c.ch->update & kXmUpdateTrigger) {
+    if (starts) c.player->voices[c.ch->voice].start_offset = static_cast<int32_t>(offset);
+  } else if (starts) {
     c.ch->update |= kXmUpdateSilent;
   } else {
     c.ch->update |= kXmUpdateRestart;

@@ -60,8 +60,11 @@ void fine_volume_down(XmCellContext& c) {
   xm_slide_volume_down(*c.ch, c.ch->memory.fine_volume_slide);
 }
 
-// The note waits: the row's changes are undone until its tick comes.
+// A delay the row reaches holds the cell back in the sequencer (XmChannel::held_until).
+// ED0 and a delay past the row: the row's changes are undone, and the channel stays
+// still for the row.
 void note_delay_row(XmCellContext& c) {
+  if (c.ch->held_until != 0) return;
   c.ch->volume = c.saved_volume;
   c.ch->period = c.saved_period;
   c.ch->panning = c.saved_panning;
@@ -70,6 +73,7 @@ void note_delay_row(XmCellContext& c) {
 
 void note_delay_tick(XmCellContext& c) {
   XmChannel& ch = *c.ch;
+  if (ch.held_until != 0) return;
   if (c.player->state.tick != lo(c)) {
     xm_clear_update(ch, kAllUpdates);
     return;

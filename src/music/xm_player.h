@@ -106,7 +106,8 @@ struct XmChannel {
   uint8_t tremor_off;
   int32_t loop_row;
   int32_t loop_counter;
-  uint8_t waveform;  // low nibble vibrato, high nibble tremolo
+  uint8_t waveform;    // low nibble vibrato, high nibble tremolo
+  uint8_t held_until;  // the tick a note delay holds the row's cell back to; 0 = none
 };
 
 // Where the song is and how fast it goes.

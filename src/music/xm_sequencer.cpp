@@ -60,33 +60,58 @@ void fade_out(XmChannel& ch, const XmInstrument& ins) {
 }
 
 // A new note: its period, and the trigger unless a tone portamento slides to it.
-void take_note(XmCellContext& c, bool portamento) {
-  XmChannel& ch = *c.ch;
-  ch.real_note = static_cast<uint8_t>(c.note + c.sample->relative_note - 1);
-  ch.note_period = xm_note_period(*c.player->song, ch.real_note, c.sample->finetune);
+void take_note(XmPlayer& p, XmChannel& ch, int note, const XmSample& sample, bool portamento) {
+  ch.real_note = static_cast<uint8_t>(note + sample.relative_note - 1);
+  ch.note_period = xm_note_period(*p.song, ch.real_note, sample.finetune);
   if (!portamento) ch.period = ch.note_period;
-  ch.update = kXmUpdateTrigger;
+  ch.update |= kXmUpdateTrigger;
 }
 
-void process_row_channel(XmPlayer& p, int index, const XmNote& cell) {
-  XmChannel& ch = p.channels[index];
+// A note delay the row reaches (ED1 up to the speed less one) holds its cell back until
+// the delay's tick; the channel plays on as on any row until then. ED0 and a delay past
+// the row keep their own rule: the cell never plays (see xm_effects_extended.cpp).
+uint8_t delay_tick(const XmPlayState& s, const XmNote& cell) {
+  int lo = cell.parameter & 0x0F;
+  bool delay = cell.effect == kXmExtended && (cell.parameter >> 4) == 0xD;
+  return delay && lo != 0 && lo < s.speed ? static_cast<uint8_t>(lo) : 0;
+}
+
+// The cell's note, instrument and volume column take effect: on tick 0 of the row, or
+// on the tick a note delay names. A delayed cell always starts a note, from its note's
+// period and the sample's volume, even without a note or an instrument in the cell (it
+// then plays the channel's last note again, a key off included).
+void take_cell(XmPlayer& p, XmChannel& ch, const XmNote& cell, bool delayed) {
   int note = checked_note(cell.note);
   bool portamento = is_portamento_row(cell);
   if (cell.instrument != 0 && !portamento) ch.instrument = static_cast<uint8_t>(cell.instrument - 1);
   if (is_note(note) && !portamento) ch.note = static_cast<uint8_t>(note - 1);
   Resolved r = resolve(*p.song, ch);
-  XmCellContext c{&p, &ch, &cell, note, r.instrument, r.sample, ch.volume, ch.period, ch.panning};
+  if (is_note(note)) take_note(p, ch, note, *r.sample, portamento);
+  if (cell.instrument != 0 || delayed) xm_instrument_reset(&ch, r.sample);
+  if (delayed) {
+    ch.period = ch.note_period;
+    ch.update |= kXmUpdateFrequency;
+  }
+  if (cell.volume != 0) xm_volume_column(&ch, cell.volume);
+  if (delayed) ch.update |= kXmUpdateTrigger;
+  if (note == kXmKeyOff && !delayed) ch.key_released = 1;
+}
+
+void process_row_channel(XmPlayer& p, int index, const XmNote& cell) {
+  XmChannel& ch = p.channels[index];
+  const int32_t saved_volume = ch.volume, saved_period = ch.period, saved_panning = ch.panning;
   // The last tremolo deviation stays when the tremolo ends.
   if (ch.previous_effect == kXmTremolo && cell.effect != kXmTremolo) ch.volume += ch.volume_offset;
   if (!continues_tremolo(ch, cell)) ch.volume_offset = 0;
   ch.previous_effect = cell.effect;
-  ch.update = 0;
-  if (is_note(note)) take_note(c, portamento);
+  ch.update = kXmUpdateFrequency | kXmUpdateVolume;
   ch.period_offset = 0;
-  ch.update |= kXmUpdateFrequency | kXmUpdateVolume;
-  if (cell.instrument != 0) xm_instrument_reset(&ch, r.sample);
-  if (cell.volume != 0) xm_volume_column(&ch, cell.volume);
-  if (note == kXmKeyOff || cell.effect == kXmKeyOffEffect) ch.key_released = 1;
+  ch.held_until = delay_tick(p.state, cell);
+  if (ch.held_until == 0) take_cell(p, ch, cell, false);
+  if (cell.effect == kXmKeyOffEffect) ch.key_released = 1;
+  Resolved r = resolve(*p.song, ch);
+  XmCellContext c{&p,           &ch,          &cell,        checked_note(cell.note), r.instrument, r.sample,
+                  saved_volume, saved_period, saved_panning};
   step_envelopes(ch, *r.instrument, true);
   fade_out(ch, *r.instrument);
   xm_effect_row(c);
@@ -96,15 +121,19 @@ void process_row_channel(XmPlayer& p, int index, const XmNote& cell) {
 
 void process_tick_channel(XmPlayer& p, int index, const XmNote& cell) {
   XmChannel& ch = p.channels[index];
-  Resolved r = resolve(*p.song, ch);
-  XmCellContext c{&p,        &ch,       &cell,     checked_note(cell.note), r.instrument, r.sample,
-                  ch.volume, ch.period, ch.panning};
   ch.volume_offset = 0;
   ch.period_offset = 0;
   ch.update = 0;
-  step_envelopes(ch, *r.instrument, false);
+  const int32_t tick = p.state.tick;
+  const bool starts = ch.held_until == tick;
+  if (starts) take_cell(p, ch, cell, true);
+  Resolved r = resolve(*p.song, ch);
+  XmCellContext c{&p,        &ch,       &cell,     checked_note(cell.note), r.instrument, r.sample,
+                  ch.volume, ch.period, ch.panning};
+  step_envelopes(ch, *r.instrument, starts);
   fade_out(ch, *r.instrument);
-  xm_volume_column_tick(&ch, cell.volume);
+  // A held-back volume column acts from its cell's tick on, that tick being its first.
+  if (tick > ch.held_until) xm_volume_column_tick(&ch, cell.volume);
   xm_effect_tick(c);
   xm_auto_vibrato(&ch, *r.instrument);
   xm_apply_channel(&p, &ch, r.sample);

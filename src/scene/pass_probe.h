@@ -1,7 +1,8 @@
-// A hook for timing the scene frame pass by pass: when a probe is set, the frame calls
-// it each time a stretch of its work is done, naming the stretch. Benchmarks set one
-// (and wait for the driver inside it); the demo leaves it unset, and the frame then
-// only tests one pointer per stretch. Main thread.
+// A hook into the scene frame pass by pass: when a probe is set, the frame calls it
+// each time a stretch of its work is done, naming the stretch. Benchmarks set one (and
+// wait for the driver inside it), as does the GL error check (--gl-check); the demo
+// otherwise leaves it unset, and the frame then only tests one pointer per stretch.
+// Main thread.
 #pragma once
 
 enum class ScenePass {
@@ -17,6 +18,9 @@ enum class ScenePass {
 inline constexpr int kScenePassCount = 8;
 
 using ScenePassProbe = void (*)(ScenePass finished);
+
+// The stretch's name as reports give it ("sun bloom"); never null.
+const char* scenePassName(ScenePass pass);
 
 // Null removes the probe (the default).
 void setScenePassProbe(ScenePassProbe probe);

@@ -26,6 +26,12 @@ float turnAngle(float t, float speed) {
   return static_cast<float>((static_cast<double>(t) + 100.0) * 45.0 * speed);
 }
 
+// The layer's sphere turns about the parent as the body does, and spins at the rate
+// of a body of speed 1: (t + 100) x 45 degrees.
+void Planet::renderSurface(float t) {
+  layer.render(SunPlacement{&mesh, turnAngle(t, speed), orbitDistance, turnAngle(t, 1.0f)});
+}
+
 Planet* createPlanet(float radius, bool isSun, float orbitDistance, int32_t childCount,
                      int32_t textureResource, float speed) {
   Planet* planet = new (std::nothrow) Planet{};

@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-#include "gfx/render_target.h"
-#include "gfx/vec.h"
-#include "scene/sun_bounds.h"
 #include "scene/sun_surface.h"
 #include "scene/tes_sphere.h"
 #include "scene/view_sizes.h"
@@ -36,15 +33,9 @@ struct Planet {
   bool isSun;  // drawn textured (not black) in the silhouette pass
   GLuint texture;
   GlowState glow;
-  SunSurface surface;  // sun only
-  float orbitScale;    // multiplies the orbit distance; handed down to the children
-  SunTargets targets;  // sun only
-  Planet** children;   // childCount slots, filled by the scene set-up; a null slot is skipped
-  ViewSizes sizes;     // sun only: window and framebuffer sizes, bloom option
-  // Sun only: where this frame's layer can be nonzero (set by renderSurface), and a
-  // switch for benchmarks that makes the chain and overlays cover whole targets.
-  LayerBox layerBox = kWholeLayer;
-  bool layerEverywhere = false;
+  float orbitScale;   // multiplies the orbit distance; handed down to the children
+  Planet** children;  // childCount slots, filled by the scene set-up; a null slot is skipped
+  SunLayer layer;     // sun only
 
   // Logs "PLANET: Handle Textures" and makes the surface texture (repeating).
   void handleTextures();
@@ -55,20 +46,10 @@ struct Planet {
   void draw(float t, bool silhouette);
   void startGlow(float t) { ::startGlow(glow, t); }
 
-  // The sun's layer (sun_setup.cpp, sun_surface.cpp).
-  void InitSun(const ViewSizes& viewSizes);
-  void initSunFbo();
-  void initSunspotTextures();
+  // The sun's layer (sun_surface.h), placed where this body stands at t.
+  void InitSun(const ViewSizes& viewSizes) { layer.init(viewSizes); }
   void renderSurface(float t);
-  void postProcessSurface();
-  void drawGlowOverlay();
-
- private:
-  void findLayerBox();
-  void drawSurfacePass(float t, float spinAngle, float ax, float ay, float az);
-  void surfacePass1(float t, float spin);
-  void surfacePass2(float t, float spin);
-  void surfacePass3(float t, float spin);
+  void drawGlowOverlay() { layer.drawGlowOverlay(glow.progress); }
 };
 
 // The turn of a body about its parent at time t, in degrees: (t + 100) x 45 x speed.

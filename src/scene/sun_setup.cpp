@@ -1,12 +1,12 @@
 // The sun's one-time set-up: programs, render targets, mask and ramp textures,
 // uniform locations.
 #include "gfx/texture.h"
-#include "scene/planet.h"
 #include "scene/shader_files.h"
+#include "scene/sun_surface.h"
 #include "sys/gl_entry_points.h"
 #include "sys/log.h"
 
-void Planet::InitSun(const ViewSizes& viewSizes) {
+void SunLayer::init(const ViewSizes& viewSizes) {
   sizes = viewSizes;
   log_printf("PLANET: InitSun\n");
   SunSurface& s = surface;
@@ -16,8 +16,8 @@ void Planet::InitSun(const ViewSizes& viewSizes) {
   buildProgramFromFiles(&s.sunspots4, "shaders\\sunspotsPass4.vs", "shaders\\sunspotsPass4.fs", "Sunspots 4");
   buildProgramFromFiles(&s.sunspots5, "shaders\\sunspotsPass5.vs", "shaders\\sunspotsPass5.fs", "Sunspots 5");
   buildProgramFromFiles(&s.bloom, nullptr, "shaders\\bloom.fs", "Bloom");
-  initSunFbo();
-  initSunspotTextures();
+  initTargets();
+  initTextures();
 
   log_printf("PLANET: Get Uniforms\n");
   SunUniforms& u = s.uniforms;
@@ -38,7 +38,7 @@ void Planet::InitSun(const ViewSizes& viewSizes) {
   u.pass5Blend = glGetUniformLocationARB(s.sunspots5, "blendTexture");
 }
 
-void Planet::initSunFbo() {
+void SunLayer::initTargets() {
   log_printf("PLANET: Init Sun Fbo\n");
   const char* failure = "PLANET: INIT FBO SUN FAILED...\n";
   const int32_t w = sizes.framebufferWidth;
@@ -48,7 +48,7 @@ void Planet::initSunFbo() {
   create_render_target(&targets.thirdPass, w, h, kRenderTargetRgb16f, failure);
 }
 
-void Planet::initSunspotTextures() {
+void SunLayer::initTextures() {
   log_printf("PLANET: initSunspotTextures\n");
   create_png_texture(&surface.sunspotMask1, 171, GL_REPEAT);
   create_png_texture(&surface.sunspotMask2, 172, GL_REPEAT);

@@ -4,10 +4,10 @@
 // State left behind by renderSurface: framebuffer 0, no program, texture unit 0
 // active (unit 1 bound to texture 0), lighting and blending disabled, blend function
 // (GL_SRC_ALPHA, GL_ONE), viewport at the window size, GL_MODELVIEW current.
+#include "scene/sun_surface.h"
+
 #include "gfx/immediate.h"
 #include "scene/pass_probe.h"
-#include "scene/planet.h"
-#include "scene/sun_bounds.h"
 #include "sys/gl_entry_points.h"
 
 namespace {
@@ -57,18 +57,18 @@ void drawScreenQuad(float w, float h, float margin) {
 }  // namespace
 
 // The sun's sphere placed as the body draw places it, with a pass-specific spin.
-void Planet::drawSurfacePass(float t, float spinAngle, float ax, float ay, float az) {
+void SunLayer::drawPass(const SunPlacement& at, float spinAngle, float ax, float ay, float az) {
   glPushMatrix();
-  glRotatef(turnAngle(t, speed), 0.0f, 1.5f, 0.0f);
-  glTranslatef(orbitDistance, 0.0f, 0.0f);
+  glRotatef(at.turn, 0.0f, 1.5f, 0.0f);
+  glTranslatef(at.orbitDistance, 0.0f, 0.0f);
   glRotatef(spinAngle, ax, ay, az);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  mesh.draw();
+  at.mesh->draw();
   glPopMatrix();
 }
 
 // Pass 1: the first cloud mask over the sphere.
-void Planet::surfacePass1(float t, float spin) {
+void SunLayer::pass1(const SunPlacement& at) {
   glUseProgram(surface.sunspots1);
   glUniform1i(surface.uniforms.pass1Sunspot, 0);
   glDisable(GL_BLEND);
@@ -76,13 +76,13 @@ void Planet::surfacePass1(float t, float spin) {
   bindTargetAndClear(targets.firstPass);
   glActiveTextureARB(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, surface.sunspotMask1);
-  drawSurfacePass(t, spin, 0.1f, 0.2f, 0.3f);
+  drawPass(at, at.spin, 0.1f, 0.2f, 0.3f);
   glUseProgram(0);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
 
 // Pass 2: the second mask, turning the other way, where both together are bright.
-void Planet::surfacePass2(float t, float spin) {
+void SunLayer::pass2(const SunPlacement& at) {
   const SunUniforms& u = surface.uniforms;
   glUseProgram(surface.sunspots2);
   glUniform1i(u.pass2Sunspot, 0);
@@ -94,14 +94,14 @@ void Planet::surfacePass2(float t, float spin) {
   glBindTexture(GL_TEXTURE_2D, surface.sunspotMask2);
   glActiveTextureARB(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, targets.firstPass.colour);
-  drawSurfacePass(t, -spin, 0.3f, 0.1f, 0.2f);
+  drawPass(at, -at.spin, 0.3f, 0.1f, 0.2f);
   glUseProgram(0);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   releaseUnit1();
 }
 
 // Pass 3: what pass 2 left, in fire colours.
-void Planet::surfacePass3(float t, float spin) {
+void SunLayer::pass3(const SunPlacement& at) {
   const SunUniforms& u = surface.uniforms;
   glUseProgram(surface.sunspots3);
   glUniform1f(u.pass3Width, static_cast<float>(sizes.framebufferWidth));
@@ -113,23 +113,22 @@ void Planet::surfacePass3(float t, float spin) {
   glBindTexture(GL_TEXTURE_2D, surface.fireRamp);
   glActiveTextureARB(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, targets.secondPass.colour);
-  drawSurfacePass(t, spin, 0.3f, 0.1f, 0.2f);
+  drawPass(at, at.spin, 0.3f, 0.1f, 0.2f);
   glUseProgram(0);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   releaseUnit1();
 }
 
-void Planet::renderSurface(float t) {
-  const float spin = turnAngle(t, 1.0f);  // (t + 100) x 45 degrees
+void SunLayer::render(const SunPlacement& at) {
   glViewport(0, 0, sizes.framebufferWidth, sizes.framebufferHeight);
   glDisable(GL_LIGHTING);
   glMatrixMode(GL_MODELVIEW);
-  findLayerBox();
-  surfacePass1(t, spin);
-  surfacePass2(t, spin);
-  surfacePass3(t, spin);
+  findBox(*at.mesh);
+  pass1(at);
+  pass2(at);
+  pass3(at);
   scenePassDone(ScenePass::SunPasses);
-  if (sizes.postprocessing) postProcessSurface();
+  if (sizes.postprocessing) postProcess();
   glViewport(0, 0, sizes.windowWidth, sizes.windowHeight);
 }
 
@@ -137,9 +136,9 @@ void Planet::renderSurface(float t) {
 // at most: that box is all the chain and the overlays need to touch. The passes
 // draw the sphere (radius mesh.radius) about the origin of the current modelview,
 // whatever their spin, so its projected disc bounds all three.
-void Planet::findLayerBox() {
-  if (layerEverywhere) {
-    layerBox = kWholeLayer;
+void SunLayer::findBox(const tesSphere& mesh) {
+  if (everywhere) {
+    box = kWholeLayer;
     return;
   }
   GLdouble modelview[16];
@@ -147,7 +146,7 @@ void Planet::findLayerBox() {
   glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
   glGetDoublev(GL_PROJECTION_MATRIX, projection);
   const LayerBox disc = projectedSphereBox(modelview, projection, mesh.radius);
-  layerBox = grownBox(disc, kBloomReach, kFilterTexels, sizes.framebufferWidth, sizes.framebufferHeight);
+  box = grownBox(disc, kBloomReach, kFilterTexels, sizes.framebufferWidth, sizes.framebufferHeight);
 }
 
 namespace {
@@ -173,7 +172,7 @@ void runChainStep(const ChainStep& step, float w, float h, ScenePass pass) {
 }  // namespace
 
 // Copy, bloom, copy over the layer; the result ends in firstPass (and thirdPass).
-void Planet::postProcessSurface() {
+void SunLayer::postProcess() {
   const SunSurface& s = surface;
   const SunUniforms& u = s.uniforms;
   const float w = static_cast<float>(sizes.framebufferWidth);
@@ -185,7 +184,7 @@ void Planet::postProcessSurface() {
   push_ortho_2d(w, h);  // the viewport is still the framebuffer size
   // Outside the box every step would write black over black (the surface passes
   // left the targets black there), so the clears and quads stop at its edge.
-  beginScissor(pixelRect(layerBox, sizes.framebufferWidth, sizes.framebufferHeight, 1));
+  beginScissor(pixelRect(box, sizes.framebufferWidth, sizes.framebufferHeight, 1));
 
   glUseProgram(s.sunspots4);
   glUniform1i(u.pass4ToBlur, 0);
@@ -214,15 +213,14 @@ void Planet::postProcessSurface() {
 // in whatever viewport is current: the window's, or the light-shaft target's in the
 // silhouette pass. Leaves lighting enabled, blending disabled and the blend function
 // (GL_SRC_ALPHA, GL_ONE).
-void Planet::drawGlowOverlay() {
+void SunLayer::drawGlowOverlay(float progress) {
   scenePassDone(ScenePass::Bodies);
   const float w = static_cast<float>(sizes.windowWidth);
   const float h = static_cast<float>(sizes.windowHeight);
-  const float i = glow.progress;
+  const float i = progress;
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  const LayerBox onLayer =
-      grownBox(layerBox, 0.0, kFilterTexels, sizes.framebufferWidth, sizes.framebufferHeight);
+  const LayerBox onLayer = grownBox(box, 0.0, kFilterTexels, sizes.framebufferWidth, sizes.framebufferHeight);
   beginScissor(pixelRect(overlayBox(onLayer, w, h, kOverlayMargin), viewport[2], viewport[3], 2));
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);

@@ -2,11 +2,15 @@
 // the camera sees it, into off-screen targets of the framebuffer size (cloud mask,
 // second mask turning the other way, fire colours); with post-processing on the
 // result is bloomed. Once the glow has started, a full-window additive quad lays the
-// layer over the picture. The operations are Planet members (planet.h).
+// layer over the picture. The sun (planet.h) owns one and tells it where it stands;
+// the layer knows nothing of bodies. Main thread, GL context current.
 #pragma once
 #include <GL/gl.h>
 
 #include "gfx/render_target.h"
+#include "scene/sun_bounds.h"
+#include "scene/tes_sphere.h"
+#include "scene/view_sizes.h"
 
 // Uniform locations, looked up once after the programs are built (-1: the program
 // lacks the uniform and GL ignores its values).
@@ -36,4 +40,41 @@ struct SunTargets {
   RenderTarget firstPass;
   RenderTarget secondPass;
   RenderTarget thirdPass;
+};
+
+// Where the sun's sphere stands in a frame, as its body draw places it: turned about
+// its parent by `turn` degrees (about (0, 1.5, 0)), then moved `orbitDistance` along
+// x. `spin` turns each surface pass's sphere on its own (pass 2 the other way).
+struct SunPlacement {
+  const tesSphere* mesh;
+  float turn;
+  float orbitDistance;
+  float spin;
+};
+
+struct SunLayer {
+  SunSurface surface;
+  SunTargets targets;
+  ViewSizes sizes;  // window and framebuffer sizes, bloom option
+  // Where this frame's layer can be nonzero (set by render), and a switch for
+  // benchmarks that makes the chain and overlays cover whole targets.
+  LayerBox box = kWholeLayer;
+  bool everywhere = false;
+
+  // One-time set-up (sun_setup.cpp): programs, targets, textures, uniform locations.
+  void init(const ViewSizes& viewSizes);
+  // The three surface passes, then the post-processing chain when it is on.
+  void render(const SunPlacement& at);
+  // Adds the layer over the picture, scaled by the glow's progress (0 to 1).
+  void drawGlowOverlay(float progress);
+
+ private:
+  void initTargets();
+  void initTextures();
+  void findBox(const tesSphere& mesh);
+  void drawPass(const SunPlacement& at, float spinAngle, float ax, float ay, float az);
+  void pass1(const SunPlacement& at);
+  void pass2(const SunPlacement& at);
+  void pass3(const SunPlacement& at);
+  void postProcess();
 };

@@ -223,9 +223,9 @@ TEST_F(SceneFrameGlTest, LightShaftOverlayAppearsOnlyAfterItsEvent) {
 // Surface passes with all-white masks and a mid-orange ramp: the layer is the sun's
 // disc in orange (x2), whatever the art.
 void useTestSurface(Planet& sun, unsigned char r = 128, unsigned char g = 64, unsigned char b = 0) {
-  sun.surface.sunspotMask1 = solidTexture(255, 255, 255);
-  sun.surface.sunspotMask2 = solidTexture(255, 255, 255);
-  sun.surface.fireRamp = solidTexture(r, g, b);
+  sun.layer.surface.sunspotMask1 = solidTexture(255, 255, 255);
+  sun.layer.surface.sunspotMask2 = solidTexture(255, 255, 255);
+  sun.layer.surface.fireRamp = solidTexture(r, g, b);
 }
 
 float sum(const std::vector<float>& v) {
@@ -246,9 +246,9 @@ TEST_F(SceneFrameGlTest, BloomChainRunsOnlyWithPostProcessingAndSpreadsTheLayer)
     glScalef(0.5f, 0.5f, 0.5f);
     scene->sun->renderSurface(60.0f);
   }
-  const std::vector<float> layer = readTargetRed(plain->sun->targets.thirdPass, 512, 512);
-  const std::vector<float> firstPassPlain = readTargetRed(plain->sun->targets.firstPass, 512, 512);
-  const std::vector<float> glow = readTargetRed(bloomed->sun->targets.firstPass, 512, 512);
+  const std::vector<float> layer = readTargetRed(plain->sun->layer.targets.thirdPass, 512, 512);
+  const std::vector<float> firstPassPlain = readTargetRed(plain->sun->layer.targets.firstPass, 512, 512);
+  const std::vector<float> glow = readTargetRed(bloomed->sun->layer.targets.firstPass, 512, 512);
 
   EXPECT_NEAR(layer[256 * 512 + 256], 2.0f * 128.0f / 255.0f, 0.01f) << "pass 3: ramp x 2";
   EXPECT_NEAR(firstPassPlain[256 * 512 + 256], 1.0f, 0.01f) << "without the chain pass 1 stays";

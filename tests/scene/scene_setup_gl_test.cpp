@@ -79,8 +79,8 @@ TEST_F(SceneSetupGlTest, BuildsTheSunWithNinePlanetsIdleAndClosed) {
   EXPECT_EQ(scene->shafts.decay, 1.0f);
   for (GLint location :
        {scene->shafts.lightPositionLocation, scene->shafts.weightLocation, scene->shafts.textureLocation,
-        sun.surface.uniforms.pass2FirstPass, sun.surface.uniforms.pass3SecondPass,
-        sun.surface.uniforms.bloomRendered, sun.surface.uniforms.pass4ToBlur}) {
+        sun.layer.surface.uniforms.pass2FirstPass, sun.layer.surface.uniforms.pass3SecondPass,
+        sun.layer.surface.uniforms.bloomRendered, sun.layer.surface.uniforms.pass4ToBlur}) {
     EXPECT_GE(location, 0);
   }
 }

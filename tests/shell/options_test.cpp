@@ -77,9 +77,10 @@ TEST(Options, AnyDisplayOptionSkipsTheDialog) {
     parse(args, &o);
     EXPECT_TRUE(o.skip_setup) << args[0];
   }
-  // A run limit or a log place alone still asks (the desktop entry gives the latter).
+  // A run limit, a log place or the GL check alone still asks (the desktop entry gives
+  // a log place).
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--seconds", "3"}, {"--log-to-state-dir"}, {"--log-dir", "logs"}}) {
+           {"--seconds", "3"}, {"--log-to-state-dir"}, {"--log-dir", "logs"}, {"--gl-check"}}) {
     Options o;
     parse(args, &o);
     EXPECT_FALSE(o.skip_setup) << args[0];
