@@ -5,7 +5,9 @@
 #include <cstdio>
 
 namespace {
-constexpr const char* kVersion = "kelvaron " KELVARON_VERSION;
+// The licence travels with the version: a packager or user asking what this is learns
+// on what terms they may use it.
+constexpr const char* kVersion = "kelvaron " KELVARON_VERSION "\nMIT licence; see LICENSE";
 
 // "WxH" with both sides within what a window can have.
 std::string check_size(const std::string& text) {

@@ -67,6 +67,7 @@ TEST_F(Installed, EveryFileInItsPlace) {
       "share/kelvaron/shaders/godrays.fs",
       "share/kelvaron/shaders/sunspotsPass5.vs",
       "share/applications/kelvaron.desktop",
+      "share/metainfo/" KELVARON_APPSTREAM_ID ".metainfo.xml",
       "share/man/man6/kelvaron.6.gz",
       "share/man/man1/kelvaron-xm.1.gz",
       "share/doc/kelvaron/copyright",
@@ -104,10 +105,34 @@ TEST_F(Installed, DesktopEntryAndManualPagesAreValid) {
   }
 }
 
-TEST_F(Installed, NoticesCarryBothFontLicences) {
+// What software centres read: valid by the AppStream tools' own rules, and naming the
+// desktop entry that is installed beside it and this build's version.
+TEST_F(Installed, AppStreamMetadataValidatesAndNamesTheInstalledEntry) {
+  if (run("command -v appstreamcli > /dev/null") != 0)
+    GTEST_SKIP() << "appstreamcli is not installed (Debian package appstream)";
+  const std::string file = "share/metainfo/" KELVARON_APPSTREAM_ID ".metainfo.xml";
+  const std::string report = dir_->path() + "/appstream.txt";
+  EXPECT_EQ(
+      run("appstreamcli validate --no-net --pedantic '" + prefix_ + "/" + file + "' > '" + report + "' 2>&1"),
+      0)
+      << dir_->read_file("appstream.txt");
+  const std::string metainfo = read(file);
+  EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">kelvaron.desktop</launchable>"),
+            std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(prefix_ + "/share/applications/kelvaron.desktop"));
+  EXPECT_NE(metainfo.find("<release version=\"" KELVARON_VERSION "\""), std::string::npos) << metainfo;
+  EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos);
+}
+
+TEST_F(Installed, NoticesCarryOurLicenceAndThoseOfTheFontsAndLibrariesInside) {
   const std::string notices = read("share/doc/kelvaron/copyright");
+  EXPECT_NE(notices.find("Copyright (c) 2026 the kelvaron authors"), std::string::npos);
+  EXPECT_NE(notices.find("Permission is hereby granted, free of charge"), std::string::npos);
   EXPECT_NE(notices.find("License: bitstream-vera"), std::string::npos);
   EXPECT_NE(notices.find("SIL OPEN FONT LICENSE Version 1.1"), std::string::npos);
+  // The libraries' licences spelled out, not only named: a binary must carry their text.
+  EXPECT_NE(notices.find("Omar Cornut"), std::string::npos);
+  EXPECT_NE(notices.find("Redistributions in binary form must reproduce"), std::string::npos);
 }
 
 // The installed program reads shaders below the working directory first, then from

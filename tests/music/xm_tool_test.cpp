@@ -101,7 +101,7 @@ TEST(XmTool, BadCommandLinesGiveOneLineAndStatusTwo) {
   EXPECT_NE(help.out.find("--seconds"), std::string::npos) << help.out;
   ToolResult version = run_tool("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "kelvaron-xm " KELVARON_VERSION "\n");
+  EXPECT_EQ(version.out, "kelvaron-xm " KELVARON_VERSION "\nMIT licence; see LICENSE\n");
 }
 
 }  // namespace

@@ -65,6 +65,12 @@ TEST(Options, HelpAndVersionExitZero) {
   }
 }
 
+TEST(Options, VersionNamesTheLicence) {
+  Options o;
+  ParseResult r = parse({"--version"}, &o);
+  EXPECT_EQ(r.output, "kelvaron " KELVARON_VERSION "\nMIT licence; see LICENSE\n");
+}
+
 TEST(Options, AnyDisplayOptionSkipsTheDialog) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--no-setup"},
                                                                                     {"--size", "800x600"},

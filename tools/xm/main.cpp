@@ -46,7 +46,7 @@ int run(int argc, char** argv) {
   CLI::App app{"Loads an XM module with the demo's player and reports on it."};
   app.allow_windows_style_options(false);  // "/work/a.xm" is a file name on every system
   app.require_subcommand(1);
-  app.set_version_flag("--version", "kelvaron-xm " KELVARON_VERSION);
+  app.set_version_flag("--version", "kelvaron-xm " KELVARON_VERSION "\nMIT licence; see LICENSE");
   std::string file;
   double seconds = -1;
   CLI::App* info = app.add_subcommand("info", "header, channels, order list, patterns, instruments, samples");
