@@ -4,6 +4,7 @@
 //   kelvaron_art --contact-sheet FILE [--font TTF]  one PNG showing every image
 //   kelvaron_art --list                             the catalogue
 //   kelvaron_art --icon FILE --icon-size N          the program's icon, N x N RGBA
+//   kelvaron_art --ico FILE                         the icon for Windows: 16, 32, 48, 256 px
 //
 // Output depends only on the program and the font file: no clock, no threads, no
 // environment, so every run writes the same bytes.
@@ -15,6 +16,7 @@
 
 #include "catalogue.h"
 #include "contact_sheet.h"
+#include "ico.h"
 #include "icon.h"
 #include "sun.h"
 
@@ -86,6 +88,18 @@ int write_icon(const std::string& path, int size) {
   return 0;
 }
 
+// The sizes Explorer, the taskbar and the window switcher pick from, smallest first.
+int write_ico(const std::string& path) {
+  const art::Image map = art::sun_surface();
+  std::vector<art::Image> sizes;
+  for (int size : {16, 32, 48, 256}) sizes.push_back(art::sun_icon(map, size));
+  if (!art::write_file(path, art::encode_ico(sizes))) {
+    std::fprintf(stderr, "kelvaron_art: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +110,7 @@ int main(int argc, char** argv) {
   bool list = false;
   std::string icon_path;
   int icon_size = 256;
+  std::string ico_path;
   app.add_option("--out", out_dir, "Directory for the image files");
   app.add_option("--contact-sheet", sheet_path, "Write one PNG showing every image");
   app.add_option("--font", options.font_path, "Bold TrueType font for the atlas")->capture_default_str();
@@ -104,11 +119,13 @@ int main(int argc, char** argv) {
   app.add_option("--icon-size", icon_size, "Icon width and height in pixels")
       ->check(CLI::Range(16, 1024))
       ->capture_default_str();
+  app.add_option("--ico", ico_path, "Write the Windows icon file (16, 32, 48 and 256 px)");
   app.add_option("names", names, "Images to write (all if none), e.g. JPG_145 PNG_200");
   CLI11_PARSE(app, argc, argv);
 
   if (list) return list_assets();
   if (!icon_path.empty()) return write_icon(icon_path, icon_size);
+  if (!ico_path.empty()) return write_ico(ico_path);
   if (!sheet_path.empty()) return write_contact_sheet(sheet_path, options);
   if (out_dir.empty()) {
     std::fprintf(stderr, "kelvaron_art: give --out DIR, --contact-sheet FILE or --list\n");

@@ -7,6 +7,7 @@
 
 #include "platform/vk.h"
 #include "platform/win32/backend.h"
+#include "platform/win32/fullscreen.h"
 
 namespace {
 std::deque<PlatformEvent> g_pending;
@@ -18,6 +19,10 @@ LRESULT CALLBACK demo_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
       // No screen saver and no monitor power-down while the demo runs.
       if (wparam == SC_SCREENSAVE || wparam == SC_MONITORPOWER) return 0;
       break;
+    case WM_ACTIVATEAPP:
+      // Handled here alone: the display mode and the window are the demo's to manage.
+      fullscreen_activate_app(window, wparam != FALSE);
+      return 0;
     case WM_CLOSE:
     case WM_DESTROY:
       // Only a request: the window goes when the program tears it down.

@@ -7,6 +7,7 @@
 
 #include "platform/video.h"
 #include "platform/win32/backend.h"
+#include "platform/win32/fullscreen.h"
 
 struct GlWindow {
   HINSTANCE instance = nullptr;
@@ -48,12 +49,7 @@ bool current_mode_is(int width, int height) {
 // The switch is checked twice: the call's answer, and the mode the display then really
 // has; a driver may answer success and leave the desktop as it was.
 bool switch_display_mode(GlWindow* w, int width, int height) {
-  DEVMODEA mode{};
-  mode.dmSize = sizeof mode;
-  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;  // the depth stays the desktop's
-  mode.dmPelsWidth = static_cast<DWORD>(width);
-  mode.dmPelsHeight = static_cast<DWORD>(height);
-  const LONG result = ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+  const LONG result = fullscreen_switch_mode(width, height);
   w->mode_switched = result == DISP_CHANGE_SUCCESSFUL;
   char text[160];
   if (!w->mode_switched) {
@@ -136,11 +132,13 @@ GlWindow* gl_window_create(const GlWindowDesc& desc) {
     gl_window_destroy(w);
     return nullptr;
   }
+  if (w->mode_switched) fullscreen_begin(w->window, d.width, d.height);
   return w;
 }
 
 void gl_window_destroy(GlWindow* w) {
   if (w == nullptr) return;
+  fullscreen_end();
   if (w->context != nullptr) {
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(w->context);
