@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/capture_progress.h"
+#include "app/frame_writer.h"
 #include "app/gl_check.h"
 #include "intro/intro.h"
 #include "music/xm_block_ring.h"
@@ -13,7 +14,6 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/gl_window.h"
-#include "platform/image_file.h"
 #include "platform/piped_program.h"
 #include "platform/wave_out.h"
 #include "sys/app_window.h"
@@ -68,24 +68,19 @@ bool start_encoder(const CaptureSettings& s, int width, int height) {
 
 uint32_t ms_of(double seconds) { return static_cast<uint32_t>(std::llround(seconds * 1000.0)); }
 
-// Reads the frame back and hands it on: to ffmpeg, or into its PNG. False with the
-// reason, naming the file, when it could not be written.
-bool write_frame(const CaptureSettings& s, int frame, int width, int height,
-                 std::vector<unsigned char>* pixels, std::string* failure) {
-  pixels->resize(static_cast<size_t>(width) * height * 3);
+// Reads the frame back (bottom row first, as GL gives it) and hands it on: to ffmpeg, or
+// to the PNG writer's queue. False when it could not be handed on: for ffmpeg with the
+// reason; for the PNG writer, whose failure came first, its reason comes from
+// frame_writer_finish.
+bool write_frame(FrameWriter* writer, int frame, int width, int height, std::vector<unsigned char>* pixels,
+                 std::string* failure) {
+  unsigned char* target = pixels->data();
+  if (writer != nullptr && (target = frame_writer_buffer(writer)) == nullptr) return false;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels->data());
-  if (g_encoder != nullptr) {
-    if (piped_program_write(g_encoder, pixels->data(), pixels->size())) return true;
-    *failure = "cannot hand frame " + std::to_string(frame) + " to ffmpeg";
-    return false;
-  }
-  char name[32];
-  std::snprintf(name, sizeof name, "frame_%06d.png", frame);
-  const std::string path = (s.directory / name).string();
-  std::string reason;
-  if (write_png_bottom_up(path.c_str(), width, height, 3, pixels->data(), &reason)) return true;
-  *failure = "writing " + path + " failed: " + reason;
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, target);
+  if (writer != nullptr) return frame_writer_submit(writer, frame);
+  if (piped_program_write(g_encoder, pixels->data(), pixels->size())) return true;
+  *failure = "cannot hand frame " + std::to_string(frame) + " to ffmpeg";
   return false;
 }
 
@@ -166,7 +161,13 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
   }
   CaptureProgress progress;
   progress_start(&progress, end - first, stderr, stderr_is_terminal());
-  std::vector<unsigned char> pixels;
+  FrameWriter* writer = nullptr;
+  std::vector<unsigned char> pixels;  // a video's frame
+  if (s.video.empty()) {
+    writer = frame_writer_start({s.directory, width, height, s.png_encoding, s.queued_frames});
+  } else {
+    pixels.resize(static_cast<size_t>(width) * height * 3);
+  }
   std::string failure;
   bool gl_error = false;
   int frame = first;
@@ -179,13 +180,22 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
     intro_frame();
     // A GL error (with --gl-check) has been reported where it was found.
     if (gl_error = !gl_check_passes("the scroller"); gl_error) break;
-    if (!write_frame(s, frame, width, height, &pixels, &failure)) break;
+    if (!write_frame(writer, frame, width, height, &pixels, &failure)) break;
     if (gl_error = !gl_check_passes("the frame's read-back"); gl_error) break;
     gl_window_swap(app->window);
-    progress_frame(&progress, frame + 1 - first);
+    // Only frames whose files are complete count.
+    progress_frame(&progress, writer != nullptr ? frame_writer_written(writer) : frame + 1 - first);
+  }
+  // The frames still queued are written, also after a stop signal; a failed frame drops
+  // those behind it. A failure seen first in the loop stays the one reported.
+  std::string frame_failure;
+  if (writer != nullptr && !frame_writer_finish(writer, &frame_failure) && failure.empty()) {
+    failure = frame_failure;
   }
   if (failure.empty()) failure = other_write_failure();
-  progress_finish(&progress, frame - first);
+  const int written = writer != nullptr ? frame_writer_written(writer) : frame - first;
+  frame_writer_destroy(writer);
+  progress_finish(&progress, written);
   if (gl_error) return false;
   if (failure.empty()) return true;
   report_failure(failure);

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "platform/image_file.h"
+
 struct AppWindow;
 
 struct CaptureSettings {
@@ -15,6 +17,10 @@ struct CaptureSettings {
   int fps = 30;
   double from = 0;     // first demo time to write
   double seconds = 0;  // last demo time to write
+  // How the PNGs are made: compressed fast, on a thread of their own with this many
+  // frames queued behind the one being written (0: on the capture's own thread).
+  PngEncoding png_encoding = PngEncoding::kFast;
+  int queued_frames = 2;
 };
 
 // Before the director's set-up: the virtual clock, the offline audio sink and the
@@ -25,10 +31,10 @@ bool prepare_capture(const CaptureSettings& settings, int width, int height);
 // After the set-up: renders the frames at 0, 1/fps, 2/fps, ... up to `seconds`, and
 // writes those from `from` on (frame k into frame_<k>.png, numbered from demo time 0,
 // so stretches join by copying their folders together); the frames before `from` are
-// computed without drawing. Reports progress on stderr. Every write is checked (the
-// frames, the sound, the log): the first that fails ends the capture at once with one
-// line on stderr naming the file and the system's reason, and false. Stops early
-// (true) when a stop signal arrives.
+// computed without drawing. Reports progress on stderr, counting only the frames
+// written. Every write is checked (the frames, the sound, the log): the first that fails
+// ends the capture at once with one line on stderr naming the file and the system's
+// reason, and false. Stops early (true) when a stop signal arrives.
 bool run_capture(AppWindow* app, const CaptureSettings& settings);
 
 // After the music has stopped (so the sound is complete): ends the video, waiting for

@@ -276,3 +276,20 @@ TEST(Capture, AFailedWriteStopsTheCaptureAndLeavesConsistentFiles) {
     }
   }
 }
+
+// A frame that cannot be written ends the capture at once, whatever frames the writer
+// thread had queued behind it: status 1, one line naming the file and the reason, the
+// frames before it whole, none after it, and the progress never past the frames written.
+TEST(Capture, AFrameThatCannotBeWrittenEndsTheCapture) {
+  ScopedWorkDir dir;
+  fs::create_directories(dir.path() + "/cap/frame_000003.png");  // a folder where the frame goes
+  ASSERT_EQ(run_demo(dir, "--capture cap --fps 10 --seconds 2 --size 64x48"), 1) << dir.read_file("err.txt");
+  const std::string err = dir.read_file("err.txt");
+  EXPECT_NE(err.find("kelvaron: writing cap/frame_000003.png failed: Is a directory\n"), std::string::npos)
+      << err;
+  EXPECT_EQ(frame_names(dir.path() + "/cap"),  // the last is the folder, still in the way
+            (std::vector<std::string>{"frame_000000.png", "frame_000001.png", "frame_000002.png",
+                                      "frame_000003.png"}));
+  EXPECT_EQ(err.find("frame 4/"), std::string::npos) << err;
+  EXPECT_EQ(err.find("frame 21/21"), std::string::npos) << err;
+}
