@@ -26,19 +26,23 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(arch_flags "")
+set(cxx_arch_flags "")
+set(arch_link_flags "")
 if(KELVARON_WINDOWS_ARCH STREQUAL "i686")
   set(arch_flags "-msse2 -mfpmath=sse")
+  # msvcrt's malloc returns 8-byte-aligned blocks on 32-bit Windows, but the compiler
+  # assumes plain new gives 16: types aligned more strictly than 8 (the music's mix
+  # buffer) must go through the aligned operator new, which really aligns them.
+  set(cxx_arch_flags "-faligned-new=8")
+  # The whole 4 GB on 64-bit Windows instead of 2: the demo holds its decoded images.
+  set(arch_link_flags "-Wl,--large-address-aware")
 endif()
 set(CMAKE_C_FLAGS_INIT "${arch_flags}")
-set(CMAKE_CXX_FLAGS_INIT "${arch_flags}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_CXX_FLAGS_INIT "${arch_flags} ${cxx_arch_flags}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ ${arch_link_flags}")
 
-# Tests and tools run under wine when there is one.
-find_program(KELVARON_WINE NAMES wine)
-if(KELVARON_WINE)
-  if(KELVARON_WINDOWS_ARCH STREQUAL "x86_64" AND EXISTS /usr/lib/wine/wine64)
-    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
-  else()
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${KELVARON_WINE})
-  endif()
+# CTest starts the tests through scripts/wine-run, which picks wine of the target's
+# architecture and, for i686 where the kernel runs no 32-bit code, emulates it.
+if(EXISTS /usr/lib/wine)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run ${KELVARON_WINDOWS_ARCH})
 endif()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -276,6 +277,20 @@ TEST(XmMixerStereo, PanningZeroIsLeftAndTwoFiftyFiveIsRight) {
     if (c.left_sounds && c.right_sounds) {
       EXPECT_EQ(frame[0], frame[1]);
     }
+  }
+}
+
+// The mix buffer is 16-byte aligned and the compiler may read it with aligned SSE moves.
+// On 32-bit Windows the C library's malloc aligns to 8 only, so a ring made on the heap
+// must come through the aligned operator new. Small blocks of varied sizes between the
+// rings move where the allocator places the next one.
+TEST(XmMixerBlocks, RingsMadeOnTheHeapKeepTheMixBufferAligned) {
+  std::vector<std::unique_ptr<XmBlockRing>> rings;
+  std::vector<std::unique_ptr<char[]>> spacers;
+  for (size_t i = 0; i < 64; ++i) {
+    spacers.push_back(std::make_unique<char[]>(1 + i * 4));
+    rings.push_back(std::make_unique<XmBlockRing>());
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(rings.back()->mix) % 16, 0u) << "ring " << i;
   }
 }
 

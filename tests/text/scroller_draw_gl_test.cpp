@@ -27,9 +27,8 @@ class ScrollerDrawGlTest : public TextGlTest {
     return lit_area();
   }
   static std::vector<Vec3> buffer_positions(const Scroller& s) {
-    using GetSubData = void (*)(GLenum, GLintptrARB, GLsizeiptrARB, void*);
-    auto get =
-        reinterpret_cast<GetSubData>(gl_proc_address("glGetBufferSubDataARB", "GL_ARB_vertex_buffer_object"));
+    auto get = reinterpret_cast<PFNGLGETBUFFERSUBDATAARBPROC>(
+        gl_proc_address("glGetBufferSubDataARB", "GL_ARB_vertex_buffer_object"));
     std::vector<Vec3> out(static_cast<size_t>(s.positions.count));
     glBindBufferARB(GL_ARRAY_BUFFER, s.position_buffer);
     get(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptrARB>(out.size() * sizeof(Vec3)), out.data());

@@ -113,7 +113,6 @@ TEST(ProgramResources, ManifestAsksForRealPixelsTheVisualStyleAndNoElevation) {
   }
 }
 
-#if KELVARON_EXPECT_LARGE_ADDRESS_AWARE
 TEST(ProgramResources, BothProgramsAreLargeAddressAware) {
   for (const Program& p : kPrograms) {
     SCOPED_TRACE(p.name);
@@ -122,7 +121,6 @@ TEST(ProgramResources, BothProgramsAreLargeAddressAware) {
     EXPECT_NE(pe.characteristics & kLargeAddressAware, 0);
   }
 }
-#endif
 
 TEST(PeReader, RefusesWhatIsNoProgramWithAReason) {
   struct Case {
