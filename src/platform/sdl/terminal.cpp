@@ -31,7 +31,7 @@ void restore_modes() {
   if (g_changed.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
 }
 
-extern "C" void on_stop_signal(int signal) {
+extern "C" void on_terminal_stop_signal(int signal) {
   restore_modes();
   g_signal.store(signal, std::memory_order_relaxed);
 }
@@ -81,7 +81,7 @@ TerminalKey terminal_read_key() {
 
 void terminal_watch_stop_signals() {
   struct sigaction action {};
-  action.sa_handler = on_stop_signal;
+  action.sa_handler = on_terminal_stop_signal;
   sigemptyset(&action.sa_mask);
   // The handler goes after the first signal of a kind: a second one ends the process.
   action.sa_flags = SA_RESETHAND;
