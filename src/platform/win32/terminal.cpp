@@ -5,6 +5,8 @@
 #include <conio.h>  // _kbhit(), _getch()
 #include <io.h>     // _isatty(), _fileno()
 
+#include <cstdio>  // stdin, stdout
+
 #include "platform/console.h"
 #include "platform/terminal.h"
 
