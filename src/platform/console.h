@@ -22,3 +22,8 @@ const char* stop_signal_name(int signal);
 
 // Records `signal` as a stop request, as the handler does (tests).
 void request_stop(int signal);
+// A function the handler calls first, on each stop signal, before the request is
+// recorded: something that must be undone at once even if the shutdown never comes
+// (a terminal's modes). On POSIX systems it runs inside the signal handler, so it may
+// call only async-signal-safe functions. nullptr removes it.
+void set_stop_signal_hook(void (*hook)());

@@ -25,9 +25,8 @@ void terminal_keys_end();
 // The next key pressed, without waiting: kNone when there is none.
 TerminalKey terminal_read_key();
 
-// SIGINT, SIGTERM and SIGHUP (a console's Ctrl-C, Ctrl-Break and close on Windows) ask
-// the tool to stop; a second one of the same kind ends the process at once. A closed
-// pipe (SIGPIPE) no longer ends it: the write fails instead.
+// The console's stop signals (platform/console.h: SIGINT, SIGTERM and SIGHUP, or a
+// console's Ctrl-C, Ctrl-Break and close on Windows) ask the tool to stop, read with
+// stop_signal(); their handler puts the terminal's modes back first. A closed pipe
+// (SIGPIPE) no longer ends the tool: the write fails instead.
 void terminal_watch_stop_signals();
-// The number of the signal that asked to stop (2, 15 or 1), or 0.
-int terminal_stop_signal();

@@ -6,7 +6,6 @@
 
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "drivers/frame_compare.h"
+#include "support/frame_files.h"
 #include "support/gl_fixture.h"
 
 namespace {
@@ -27,15 +27,6 @@ int run_demo(const ScopedWorkDir& dir, const std::string& env, const std::string
                           env + " '" KELVARON_EXE "' " + args + " > out.txt 2> err.txt";
   const int raw = std::system(cmd.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-std::vector<std::string> frame_names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) {
-    if (e.path().extension() == ".png") names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // Mesa's two software rasterizers, chosen as a user would choose one.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>  // getpid
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -215,8 +216,10 @@ std::vector<char> read_all(const fs::path& path) {
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-// A run that never gets to close its file (killed, crashed) leaves a WAV whose header
-// describes exactly the sound written so far; a skip leaves out what played before it.
+// A run that never gets to close its file (killed, crashed) leaves a valid WAV: its
+// header never claims more than the file holds, and it trails the sound played by less
+// than the writer's half second between rewrites (plus a piece); a skip leaves out what
+// played before it. Closed, the header describes the whole file.
 TEST_F(XmOutput, TheFileIsValidWhilePlayingAndStartsAtTheSkip) {
   Reference ref(song_.song(), 100);
   for (uint32_t skip_ms : {0u, 300u}) {
@@ -228,12 +231,18 @@ TEST_F(XmOutput, TheFileIsValidWhilePlayingAndStartsAtTheSkip) {
     for (uint32_t ms = 0; ms <= 900; ms += 100) play_until(ms);
     const std::vector<char> bytes = read_all(file);  // still open
     ASSERT_GE(bytes.size(), 44u);
-    const size_t data = bytes.size() - 44;
-    EXPECT_EQ(data, static_cast<size_t>(frames_at(900) - frames_at(skip_ms)) * 4);
-    EXPECT_EQ(le32(bytes, 40), data);
-    EXPECT_EQ(le32(bytes, 4), data + 36);
-    EXPECT_EQ(std::memcmp(bytes.data() + 44, ref.pcm.data() + 2 * frames_at(skip_ms), data), 0);
+    const size_t played = static_cast<size_t>(frames_at(900) - frames_at(skip_ms)) * 4;
+    const size_t stated = le32(bytes, 40);
+    EXPECT_LE(stated, bytes.size() - 44);
+    EXPECT_EQ(stated % 4, 0u);
+    EXPECT_EQ(le32(bytes, 4), stated + 36);
+    EXPECT_LE(stated, played);
+    EXPECT_LT(played - std::min(stated, played), static_cast<size_t>(frames_at(600)) * 4);
+    EXPECT_EQ(std::memcmp(bytes.data() + 44, ref.pcm.data() + 2 * frames_at(skip_ms), stated), 0);
     xm_stop(song_.song());
+    const std::vector<char> closed = read_all(file);
+    ASSERT_GE(closed.size(), 44u + played);
+    EXPECT_EQ(le32(closed, 40), closed.size() - 44);
   }
 }
 

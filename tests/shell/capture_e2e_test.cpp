@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/frame_files.h"
 #include "support/gl_fixture.h"
 
 extern char** environ;
@@ -94,14 +94,6 @@ uint32_t le32(const std::string& b, size_t at) {
   return v;
 }
 
-std::vector<std::string> frame_names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) {
-    if (e.path().extension() == ".png") names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 }  // namespace
 
 // Each stop signal, in a live run and in a capture: the run ends through its normal

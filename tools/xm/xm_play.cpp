@@ -19,6 +19,7 @@
 
 #include "music/xm_output.h"
 #include "music/xm_player.h"
+#include "platform/console.h"
 #include "platform/terminal.h"
 #include "platform/wave_out.h"
 #include "xm_commands.h"
@@ -132,7 +133,7 @@ Step handle_key(Session& s, TerminalKey key) {
 // exit status.
 int run_session(Session& s, bool keys) {
   for (;;) {
-    if (const int signal = terminal_stop_signal(); signal != 0) return 128 + signal;
+    if (const int signal = stop_signal(); signal != 0) return stop_signal_status(signal);
     for (TerminalKey k = keys ? terminal_read_key() : TerminalKey::kNone; k != TerminalKey::kNone;
          k = terminal_read_key()) {
       const Step step = handle_key(s, k);

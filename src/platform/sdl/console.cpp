@@ -9,9 +9,13 @@ namespace {
 
 // Written by the handler, read by the loops: lock-free, so safe in a handler.
 std::atomic<int> g_signal{0};
-static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<void (*)()> g_hook{nullptr};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<void (*)()>::is_always_lock_free);
 
-extern "C" void on_stop_signal(int signal) { g_signal.store(signal, std::memory_order_relaxed); }
+extern "C" void on_stop_signal(int signal) {
+  if (void (*hook)() = g_hook.load(); hook != nullptr) hook();
+  g_signal.store(signal, std::memory_order_relaxed);
+}
 
 }  // namespace
 
@@ -39,3 +43,5 @@ const char* stop_signal_name(int signal) {
 }
 
 void request_stop(int signal) { g_signal.store(signal, std::memory_order_relaxed); }
+
+void set_stop_signal_hook(void (*hook)()) { g_hook.store(hook); }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>  // memmove
 
+#include "platform/console.h"
 #include "platform/terminal.h"
 #include "platform/terminal_keys.h"
 
@@ -20,8 +21,7 @@ namespace {
 termios g_saved{};
 // Set only once g_saved holds the modes to restore; lock-free, so a handler reads it.
 std::atomic<bool> g_changed{false};
-std::atomic<int> g_signal{0};
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Bytes read but not yet taken as keys (several keys typed between two questions).
 unsigned char g_pending[64];
@@ -29,11 +29,6 @@ int g_pending_count = 0;
 
 void restore_modes() {
   if (g_changed.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
-}
-
-extern "C" void on_terminal_stop_signal(int signal) {
-  restore_modes();
-  g_signal.store(signal, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -80,15 +75,9 @@ TerminalKey terminal_read_key() {
 }
 
 void terminal_watch_stop_signals() {
-  struct sigaction action {};
-  action.sa_handler = on_terminal_stop_signal;
-  sigemptyset(&action.sa_mask);
-  // The handler goes after the first signal of a kind: a second one ends the process.
-  action.sa_flags = SA_RESETHAND;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  set_stop_signal_hook(restore_modes);
+  install_stop_signals();
   // A reader that goes away (`| head`) makes the next write fail, which the tool reports
   // and ends on, the terminal restored, rather than ending the process on the spot.
   signal(SIGPIPE, SIG_IGN);
 }
-
-int terminal_stop_signal() { return g_signal.load(std::memory_order_relaxed); }

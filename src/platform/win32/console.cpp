@@ -17,6 +17,7 @@ constexpr int kTerminate = 15;
 
 // Written by the console's handler thread, read by the loops.
 std::atomic<int> g_signal{0};
+std::atomic<void (*)()> g_hook{nullptr};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 int signal_of(DWORD event) {
@@ -35,6 +36,7 @@ int signal_of(DWORD event) {
 BOOL WINAPI on_console_event(DWORD event) {
   const int signal = signal_of(event);
   if (signal == 0) return FALSE;
+  if (void (*hook)() = g_hook.load(); hook != nullptr) hook();
   int none = 0;
   return g_signal.compare_exchange_strong(none, signal) ? TRUE : FALSE;
 }
@@ -57,3 +59,5 @@ const char* stop_signal_name(int signal) {
 }
 
 void request_stop(int signal) { g_signal.store(signal, std::memory_order_relaxed); }
+
+void set_stop_signal_hook(void (*hook)()) { g_hook.store(hook); }

@@ -1,22 +1,17 @@
 // The terminal on Windows: the console. _getch reads a key without echo or waiting for
 // Enter whatever the console's modes, so nothing is changed and nothing needs putting
-// back; the console's control events stand in for the stop signals.
+// back; the console's stop signals (platform/console.h) serve as they are.
 #include <windows.h>
 #include <conio.h>  // _kbhit(), _getch()
 #include <io.h>     // _isatty(), _fileno()
 
-#include <atomic>
+#include <cstdio>  // stdin, stdout
 
+#include "platform/console.h"
 #include "platform/terminal.h"
 
 namespace {
 
-// The numbers the POSIX side reports for SIGINT, SIGTERM and SIGHUP.
-constexpr int kInterrupt = 2;
-constexpr int kTerminate = 15;
-constexpr int kHangUp = 1;
-
-std::atomic<int> g_signal{0};
 bool g_reading = false;
 
 // _getch's prefixes of the extended keys, and the arrows' codes after them.
@@ -25,26 +20,6 @@ constexpr int kFunction = 0;
 constexpr int kLeftCode = 75;
 constexpr int kRightCode = 77;
 constexpr int kEscapeCode = 27;
-
-int signal_of(DWORD event) {
-  switch (event) {
-    case CTRL_C_EVENT: return kInterrupt;
-    case CTRL_BREAK_EVENT: return kTerminate;
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT: return kHangUp;
-    default: return 0;
-  }
-}
-
-// The first event is a request; a second one goes to the default handler, which ends
-// the process.
-BOOL WINAPI on_console_event(DWORD event) {
-  const int signal = signal_of(event);
-  if (signal == 0) return FALSE;
-  int none = 0;
-  return g_signal.compare_exchange_strong(none, signal) ? TRUE : FALSE;
-}
 
 }  // namespace
 
@@ -81,6 +56,4 @@ TerminalKey terminal_read_key() {
   return TerminalKey::kOther;
 }
 
-void terminal_watch_stop_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
-
-int terminal_stop_signal() { return g_signal.load(std::memory_order_relaxed); }
+void terminal_watch_stop_signals() { install_stop_signals(); }
