@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_display.h"
 #include "app/capture.h"
 #include "intro/intro.h"
 #include "platform/video.h"
@@ -53,12 +54,7 @@ int run_child(const Way& way, const CaptureSettings& base, int width, int height
   c.png_encoding = way.encoding;
   c.queued_frames = way.queued;
   if (!video_init(true)) return 1;
-  DisplaySettings s;
-  s.width = width;
-  s.height = height;
-  s.aspect = static_cast<float>(width) / static_cast<float>(height);
-  s.framebuffer_width = s.framebuffer_height = 512;
-  s.postprocessing = 1;
+  DisplaySettings s = bench_display_settings(width, height);
   AppWindow app{};
   app.settings = &s;
   if (!create_gl_window(&app) || !load_gl_extensions()) return 1;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_display.h"
 #include "platform/gl_window.h"
 #include "platform/video.h"
 #include "scene/pass_probe.h"
@@ -142,12 +143,7 @@ int benchCombination(int width, int height, int framebuffer, int frames, double 
     std::fprintf(stderr, "GL: %s\n", platform_last_error());
     return 1;
   }
-  DisplaySettings s;
-  s.width = width;
-  s.height = height;
-  s.aspect = static_cast<float>(width) / static_cast<float>(height);
-  s.framebuffer_width = s.framebuffer_height = framebuffer;
-  s.postprocessing = 1;
+  DisplaySettings s = bench_display_settings(width, height, framebuffer);
   setDirectorState(s);
   SolarScene* scene = createSolarScene(SceneCredits{}, s);
   if (scene == nullptr || scene->sun == nullptr) return 1;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_display.h"
 #include "intro/intro.h"
 #include "intro/intro_images.h"
 #include "platform/gl_window.h"
@@ -80,12 +81,7 @@ int runChild(double execMs, int width, int height, bool prefetch, bool largePage
   if (prefetch) intro_start_image_prefetch();
   if (!video_init(true)) return 1;
   marks.mark();
-  DisplaySettings s;
-  s.width = width;
-  s.height = height;
-  s.aspect = static_cast<float>(width) / static_cast<float>(height);
-  s.framebuffer_width = s.framebuffer_height = 512;
-  s.postprocessing = 1;
+  DisplaySettings s = bench_display_settings(width, height);
   AppWindow app{};
   app.settings = &s;
   if (!create_gl_window(&app)) return 1;
