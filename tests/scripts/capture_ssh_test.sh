@@ -55,7 +55,7 @@ StrictModes no
 EOT
   "$sshd" -D -e -f "$dir/sshd_config" 2>sshd.log &
   server_pid=$!
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do # up to 20 s on a busy machine
     grep -q 'Server listening' sshd.log && return 0
     kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.1
