@@ -52,3 +52,18 @@ function(kelvaron_program_resources target description)
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${KELVARON_ICO};${KELVARON_MANIFEST}")
   target_sources(${target} PRIVATE ${rc})
 endfunction()
+
+# The notices of the parts of mingw-w64's runtime that the static link puts into the
+# programs (winpthreads, and the C runtime's start-up code, formatting and maths; the
+# public-domain parts need none), for the zip's LICENSE.txt after the host build's own.
+include(${CMAKE_CURRENT_LIST_DIR}/Notices.cmake)
+string(REPLACE "_" "-" mingw_package "mingw-w64-${KELVARON_WINDOWS_ARCH}-dev")
+kelvaron_notice(${mingw_package} KELVARON_MINGW_NOTICE FILES
+  "*"
+  "mingw-w64-crt/gdtoa/*"
+  "mingw-w64-crt/gdtoa/qnan.c"
+  "mingw-w64-crt/misc/basename.c"
+  "mingw-w64-libraries/winpthreads/*"
+  "mingw-w64-libraries/winpthreads/include/pthread.h")
+configure_file(${CMAKE_SOURCE_DIR}/dist/windows/runtime-notices.txt.in
+               ${CMAKE_BINARY_DIR}/dist/runtime-notices.txt @ONLY)

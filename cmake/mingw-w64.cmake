@@ -29,7 +29,12 @@ set(arch_flags "")
 set(cxx_arch_flags "")
 set(arch_link_flags "")
 if(KELVARON_WINDOWS_ARCH STREQUAL "i686")
-  set(arch_flags "-msse2 -mfpmath=sse")
+  # 32-bit Windows enters callbacks (window and dialog procedures, the console's
+  # handler, thread starts) with the stack aligned to 4 bytes only, while SSE2 code
+  # keeps 16-byte values on the stack: every function that needs more than 4 realigns
+  # its own frame. GCC does so for this target already whenever SSE is on; the flag
+  # keeps it so whatever the compiler's default (the code is the same with it).
+  set(arch_flags "-msse2 -mfpmath=sse -mstackrealign")
   # msvcrt's malloc returns 8-byte-aligned blocks on 32-bit Windows, but the compiler
   # assumes plain new gives 16: types aligned more strictly than 8 (the music's mix
   # buffer) must go through the aligned operator new, which really aligns them.

@@ -56,6 +56,9 @@ struct XmOutput {
   std::atomic<uint64_t> heard_count{0};  // number of the block being heard
   std::atomic<uint64_t> journal[kXmHeardBlocksKept];
 };
+// The heard count and the journal are read by the frame loop while the audio thread
+// writes them: no lock may stand between the two, on 32-bit x86 either.
+static_assert(std::atomic<uint64_t>::is_always_lock_free);
 
 void shut_down(XmOutput& out) {
   out.stop_request.store(true, std::memory_order_release);

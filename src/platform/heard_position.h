@@ -31,3 +31,6 @@ class HeardPosition {
   std::atomic<uint64_t> bytes_per_second_{176400};
   std::atomic<uint32_t> frame_bytes_{4};
 };
+// A lock here would let the device's callback wait on a reader. 32-bit x86 has them
+// lock-free too (cmpxchg8b, and SSE2 loads and stores of 8 bytes).
+static_assert(std::atomic<uint64_t>::is_always_lock_free);
