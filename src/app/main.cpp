@@ -103,6 +103,7 @@ int run_demo(const Options& options) {
   if (ok && capturing) {
     ok = run_capture(&g_app, capture);
   } else if (ok) {
+    note_sound_output();
     run_main_loop(&g_app, options.seconds);
   }
   intro_end();

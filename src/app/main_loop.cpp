@@ -1,9 +1,11 @@
 #include "app/main_loop.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/gl_check.h"
 #include "intro/intro.h"
+#include "music/xm_output.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/gl_window.h"
@@ -49,4 +51,15 @@ void note_log_failure_once() {
   if (said || log_failure() == nullptr) return;
   said = true;
   std::fprintf(stderr, "kelvaron: %s; the demo plays on without its log\n", log_failure());
+}
+
+void note_sound_output() {
+  const char* sink = xm_output_name();
+  if (std::strcmp(sink, "device") == 0) {
+    std::fprintf(stderr, "kelvaron: sound: the default audio device\n");
+  } else if (std::strcmp(sink, "silent") == 0) {
+    std::fprintf(stderr, "kelvaron: sound: none (no audio device opened; the music runs silently)\n");
+  } else {
+    std::fprintf(stderr, "kelvaron: sound: none (the music did not start)\n");
+  }
 }

@@ -40,6 +40,26 @@ TEST(Program, HeadlessScriptedRunEndsCleanlyWithACompleteLog) {
   EXPECT_EQ(r.log.substr(r.log.size() - 26), kRule);
 }
 
+// Where the music went is said on stderr (the log's lines stay as they are): the device
+// when one opens, else the silent sink that keeps the music's clock.
+TEST(Program, LiveRunSaysWhichSoundOutputItChose) {
+  const struct {
+    const char* driver;
+    const char* said;
+  } cases[] = {
+      {"dummy", "kelvaron: sound: the default audio device\n"},
+      {"kelvaron-no-such-driver", "kelvaron: sound: none (no audio device opened; the music runs silently)\n"},
+  };
+  for (const auto& c : cases) {
+    ScopedWorkDir dir;
+    RunResult r = run_demo(dir, std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=") + c.driver +
+                                    "|--no-setup --seconds 1");
+    EXPECT_EQ(r.status, 0) << c.driver << ": " << r.err;
+    EXPECT_EQ(r.err, c.said) << c.driver;
+    EXPECT_EQ(r.log.find("sound"), std::string::npos) << "the log is left as it is:\n" << r.log;
+  }
+}
+
 TEST(Program, BadOptionEndsWithOneLineAndStatusTwo) {
   ScopedWorkDir dir;
   RunResult r = run_demo(dir, "|--framebuffer 300");

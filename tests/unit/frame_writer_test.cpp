@@ -36,7 +36,7 @@ void fill(unsigned char* pixels, int frame) {
 // The frame in `path` holds frame k's pixels, the right way up.
 bool holds_frame(const fs::path& path, int frame) {
   int w = 0, h = 0, n = 0;
-  unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 3);
+  unsigned char* p = stbi_load(path.string().c_str(), &w, &h, &n, 3);
   if (p == nullptr) return false;
   std::vector<unsigned char> expected(static_cast<size_t>(kWidth) * kHeight * 3,
                                       static_cast<unsigned char>(frame));
@@ -90,7 +90,13 @@ TEST_F(FrameWriterTest, FramesComeOutWholeAndInOrder) {
   }
 }
 
-// A folder standing where a frame's file should go makes that write fail for certain.
+// A folder standing where a frame's file should go makes that write fail for certain;
+// Windows' C library reports it as access denied.
+#if defined(_WIN32)
+constexpr const char* kFolderInTheWay = "Permission denied";
+#else
+constexpr const char* kFolderInTheWay = "Is a directory";
+#endif
 TEST_F(FrameWriterTest, TheFirstFailedWriteStopsTheWriter) {
   struct Case {
     int failing;
@@ -104,7 +110,7 @@ TEST_F(FrameWriterTest, TheFirstFailedWriteStopsTheWriter) {
     EXPECT_LE(given, c.failing + 1 + c.queued + 1);  // refused soon after the failure
     std::string error;
     EXPECT_FALSE(frame_writer_finish(w, &error));
-    EXPECT_EQ(error, "writing " + (dir_ / frame_name(c.failing)).string() + " failed: Is a directory");
+    EXPECT_EQ(error, "writing " + (dir_ / frame_name(c.failing)).string() + " failed: " + kFolderInTheWay);
     EXPECT_EQ(frame_writer_written(w), c.failing);
     EXPECT_EQ(frame_writer_buffer(w), nullptr);
     frame_writer_destroy(w);
