@@ -21,12 +21,14 @@ bool read_literal(std::string_view text, size_t* at, std::string_view literal) {
 // The place a message line names, split from the message.
 struct Place {
   std::string_view line;
-  std::string_view column;  // empty where the driver gives none
+  std::string_view column;    // empty where the driver gives none
   std::string_view severity;  // "ERROR" / "WARNING" where it comes before the place
   std::string_view message;
 };
 
-bool is_source_zero(std::string_view digits) { return digits.find_first_not_of('0') == std::string_view::npos; }
+bool is_source_zero(std::string_view digits) {
+  return digits.find_first_not_of('0') == std::string_view::npos;
+}
 
 // "S:L(C): message"
 bool parse_mesa(std::string_view text, Place* place) {

@@ -8,8 +8,8 @@
 // identity: an editor that saves by writing a new file and renaming it over the old
 // one changes the identity even when time and size come out the same.
 struct FileStamp {
-  bool exists = false;    // false: no regular file there (yet, or any more)
-  int64_t modified = 0;   // the system's own units and epoch; compared, never shown
+  bool exists = false;   // false: no regular file there (yet, or any more)
+  int64_t modified = 0;  // the system's own units and epoch; compared, never shown
   uint64_t size = 0;
   uint64_t identity = 0;  // 0 where the system gives none cheaply
   bool operator==(const FileStamp&) const = default;
