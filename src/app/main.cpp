@@ -20,6 +20,7 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/video.h"
+#include "scene/shader_reload.h"
 #include "sys/app_window.h"
 #include "sys/gl_entry_points.h"
 #include "sys/loading_screen.h"
@@ -96,6 +97,8 @@ int run_demo(const Options& options) {
     return fail_startup(options.video ? "the video cannot be made" : "the capture folder cannot be made");
   }
   gl_check_enable(options.gl_check);
+  // Programs built from here on are watched, so edited shader files reach the screen.
+  if (options.dev) watch_shader_files(options.shader_dir.value_or(""));
   const LoadingProgress progress{&g_app, &paint_loading_screen};
   if (!intro_init(0, progress, &g_settings)) return fail_startup("set-up failed");
   end_image_prefetch();
@@ -104,7 +107,7 @@ int run_demo(const Options& options) {
     ok = run_capture(&g_app, capture);
   } else if (ok) {
     note_sound_output();
-    run_main_loop(&g_app, options.seconds);
+    run_main_loop(&g_app, options.seconds, options.dev);
   }
   intro_end();
   if (capturing) ok = finish_capture(capture) && ok;

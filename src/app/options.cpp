@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 // The licence travels with the version: a packager or user asking what this is learns
@@ -15,6 +17,15 @@ std::string check_size(const std::string& text) {
   char tail = 0;
   if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2) return "expected WxH, e.g. 1280x720";
   if (w < 16 || h < 16 || w > 16384 || h > 16384) return "width and height must be 16 to 16384";
+  return "";
+}
+
+// An existing folder; named in the message, since the path is what the user mistyped.
+std::string check_folder(const std::string& text) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(text, error);
+  if (!std::filesystem::exists(status)) return "no folder " + text;
+  if (!std::filesystem::is_directory(status)) return text + " is not a folder";
   return "";
 }
 
@@ -50,6 +61,9 @@ void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
   app.add_flag("--log-to-state-dir", o->log_to_state_dir,
                "write debug.txt into $XDG_STATE_HOME/kelvaron (else ~/.local/state/kelvaron)")
       ->excludes(log_dir);
+  app.add_flag("--dev", o->dev, "the demo maker's mode: edited shader files are rebuilt while it runs");
+  app.add_option("--shader-dir", o->shader_dir, "with --dev: read and watch the shader files in DIR")
+      ->check(CLI::Validator(check_folder, "DIR"));
   app.set_version_flag("--version", kVersion);
 }
 }  // namespace
@@ -77,6 +91,8 @@ ParseResult parse_options(int argc, char** argv, Options* o) {
     return {ParseResult::kExit, 2, "kelvaron: --from needs --capture or --video (see --help)\n"};
   if (capturing && o->from > *o->seconds)
     return {ParseResult::kExit, 2, "kelvaron: --from lies after --seconds (see --help)\n"};
+  if (o->shader_dir && !o->dev)
+    return {ParseResult::kExit, 2, "kelvaron: --shader-dir needs --dev (see --help)\n"};
   if (capturing) o->headless = true;  // frames are read back, nobody watches
   if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o->width.emplace(), &o->height.emplace());
   const bool display_option = !size.empty() || o->fullscreen || o->widescreen.has_value() ||

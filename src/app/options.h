@@ -20,6 +20,8 @@ struct Options {
   double from = 0;                     // capture from this demo time on
   std::optional<std::string> log_dir;  // debug.txt goes here instead of the working directory
   bool log_to_state_dir = false;       // ... or into the user's state folder
+  bool dev = false;                    // the demo maker's mode: shader files are watched
+  std::optional<std::string> shader_dir;  // with dev: read and watch the shader files here
 };
 
 struct ParseResult {

@@ -13,12 +13,10 @@ void initFbo(LightShafts& shafts, const ViewSizes& sizes) {
                        kRenderTargetRgba8, "PLANETS: INIT FBO FAILED...\n");
 }
 
-void setUpLightShafts(LightShafts& shafts) {
-  buildProgramFromFiles(&shafts.program, nullptr, "shaders\\godrays.fs", "GODRAYS");
-  shafts.exposure = 0.0014f;
-  shafts.decay = 1.0f;
-  shafts.density = 0.84f;
-  shafts.weight = kLightShaftWeightStart;
+namespace {
+// Also after the program was rebuilt: a new program may place its uniforms elsewhere.
+void findLightShaftUniforms(void* owner) {
+  LightShafts& shafts = *static_cast<LightShafts*>(owner);
   const GLuint p = shafts.program;
   shafts.lightPositionLocation = glGetUniformLocationARB(p, "lightPositionOnScreen");
   shafts.exposureLocation = glGetUniformLocationARB(p, "exposure");
@@ -26,6 +24,17 @@ void setUpLightShafts(LightShafts& shafts) {
   shafts.densityLocation = glGetUniformLocationARB(p, "density");
   shafts.weightLocation = glGetUniformLocationARB(p, "weight");
   shafts.textureLocation = glGetUniformLocationARB(p, "myTexture");
+}
+}  // namespace
+
+void setUpLightShafts(LightShafts& shafts) {
+  buildProgramFromFiles(&shafts.program, nullptr, "shaders\\godrays.fs", "GODRAYS",
+                        ProgramUser{&findLightShaftUniforms, &shafts});
+  shafts.exposure = 0.0014f;
+  shafts.decay = 1.0f;
+  shafts.density = 0.84f;
+  shafts.weight = kLightShaftWeightStart;
+  findLightShaftUniforms(&shafts);
 }
 
 Vec3 screenPosition() {

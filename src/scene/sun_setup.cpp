@@ -6,20 +6,11 @@
 #include "sys/gl_entry_points.h"
 #include "sys/log.h"
 
-void SunLayer::init(const ViewSizes& viewSizes) {
-  sizes = viewSizes;
-  log_printf("PLANET: InitSun\n");
-  SunSurface& s = surface;
-  buildProgramFromFiles(&s.sunspots1, nullptr, "shaders\\sunspotsPass1.fs", "Sunspots 1");
-  buildProgramFromFiles(&s.sunspots2, "shaders\\sunspotsPass2.vs", "shaders\\sunspotsPass2.fs", "Sunspots 2");
-  buildProgramFromFiles(&s.sunspots3, "shaders\\sunspotsPass3.vs", "shaders\\sunspotsPass3.fs", "Sunspots 3");
-  buildProgramFromFiles(&s.sunspots4, "shaders\\sunspotsPass4.vs", "shaders\\sunspotsPass4.fs", "Sunspots 4");
-  buildProgramFromFiles(&s.sunspots5, "shaders\\sunspotsPass5.vs", "shaders\\sunspotsPass5.fs", "Sunspots 5");
-  buildProgramFromFiles(&s.bloom, nullptr, "shaders\\bloom.fs", "Bloom");
-  initTargets();
-  initTextures();
-
-  log_printf("PLANET: Get Uniforms\n");
+namespace {
+// Every location of every pass, again after any of the programs was rebuilt: a new
+// program may place its uniforms elsewhere.
+void findSunUniforms(void* surface) {
+  SunSurface& s = *static_cast<SunSurface*>(surface);
   SunUniforms& u = s.uniforms;
   u.pass1Sunspot = glGetUniformLocationARB(s.sunspots1, "sunspotTexture");
   u.pass2Sunspot = glGetUniformLocationARB(s.sunspots2, "sunspotTexture");
@@ -36,6 +27,25 @@ void SunLayer::init(const ViewSizes& viewSizes) {
   u.pass4Height = glGetUniformLocationARB(s.sunspots4, "surfaceHeight");
   u.pass5Base = glGetUniformLocationARB(s.sunspots5, "baseTexture");
   u.pass5Blend = glGetUniformLocationARB(s.sunspots5, "blendTexture");
+}
+}  // namespace
+
+void SunLayer::init(const ViewSizes& viewSizes) {
+  sizes = viewSizes;
+  log_printf("PLANET: InitSun\n");
+  SunSurface& s = surface;
+  const ProgramUser user{&findSunUniforms, &s};
+  buildProgramFromFiles(&s.sunspots1, nullptr, "shaders\\sunspotsPass1.fs", "Sunspots 1", user);
+  buildProgramFromFiles(&s.sunspots2, "shaders\\sunspotsPass2.vs", "shaders\\sunspotsPass2.fs", "Sunspots 2", user);
+  buildProgramFromFiles(&s.sunspots3, "shaders\\sunspotsPass3.vs", "shaders\\sunspotsPass3.fs", "Sunspots 3", user);
+  buildProgramFromFiles(&s.sunspots4, "shaders\\sunspotsPass4.vs", "shaders\\sunspotsPass4.fs", "Sunspots 4", user);
+  buildProgramFromFiles(&s.sunspots5, "shaders\\sunspotsPass5.vs", "shaders\\sunspotsPass5.fs", "Sunspots 5", user);
+  buildProgramFromFiles(&s.bloom, nullptr, "shaders\\bloom.fs", "Bloom", user);
+  initTargets();
+  initTextures();
+
+  log_printf("PLANET: Get Uniforms\n");
+  findSunUniforms(&s);
 }
 
 void SunLayer::initTargets() {

@@ -45,7 +45,10 @@ TEST(Options, BadValuesExitWithStatusTwoAndOneLine) {
       {"--capture", "c", "--video", "v.mp4", "--seconds", "2"},  // one or the other
       {"--video", "v.mp4"},                                      // no end
       {"--capture", "c", "--from", "5", "--seconds", "2"},       // starts after its end
-      {"--capture", "c", "--from", "-1", "--seconds", "2"}};
+      {"--capture", "c", "--from", "-1", "--seconds", "2"},
+      {"--dev", "--shader-dir", "/nonexistent/shaders"},  // no such folder
+      {"--dev", "--shader-dir", KELVARON_SOURCE_DIR "/README.md"},  // a file
+      {"--shader-dir", KELVARON_SOURCE_DIR "/shaders"}};  // nothing watches without --dev
   for (const auto& args : bad) {
     Options o;
     ParseResult r = parse(args, &o);
@@ -53,6 +56,19 @@ TEST(Options, BadValuesExitWithStatusTwoAndOneLine) {
     EXPECT_EQ(r.exit_code, 2) << args[0];
     EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
   }
+}
+
+TEST(Options, ShaderDirNamesTheFolderThatIsNotThere) {
+  for (const std::string dir : {"/nonexistent/shaders", KELVARON_SOURCE_DIR "/README.md"}) {
+    Options o;
+    const ParseResult r = parse({"--dev", "--shader-dir", dir}, &o);
+    EXPECT_NE(r.output.find("--shader-dir"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(dir), std::string::npos) << r.output;
+  }
+  Options o;
+  ASSERT_EQ(parse({"--dev", "--shader-dir", KELVARON_SOURCE_DIR "/shaders"}, &o).kind, ParseResult::kRun);
+  EXPECT_TRUE(o.dev);
+  EXPECT_EQ(o.shader_dir, KELVARON_SOURCE_DIR "/shaders");
 }
 
 TEST(Options, HelpAndVersionExitZero) {

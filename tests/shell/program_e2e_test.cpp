@@ -68,6 +68,28 @@ TEST(Program, BadOptionEndsWithOneLineAndStatusTwo) {
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
 }
 
+TEST(Program, MissingShaderFolderEndsWithOneLineAndStatusTwo) {
+  ScopedWorkDir dir;
+  RunResult r = run_demo(dir, "SDL_VIDEODRIVER=offscreen|--dev --no-setup --shader-dir no-such-folder");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--shader-dir"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no-such-folder"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+// The whole route: the option, the watch set up before the scene is built, and the
+// main loop's poll before the first frame, which names the broken file and its line.
+TEST(Program, DevRunNamesTheBrokenShaderFileAndLineAndPlaysOn) {
+  ScopedWorkDir dir;
+  std::filesystem::copy(KELVARON_SOURCE_DIR "/shaders", dir.path() + "/edits");
+  std::ofstream(dir.path() + "/edits/bloom.fs") << "#version 110\nvoid main() {\n  gl_FragColor = nope;\n}\n";
+  RunResult r = run_demo(dir, "SDL_VIDEODRIVER=offscreen|--dev --no-setup --seconds 2 --shader-dir edits");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Bloom: edits/bloom.fs does not compile"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("edits/bloom.fs:3:"), std::string::npos) << r.err;
+  EXPECT_NE(r.log.find("SHADER FAILED: Bloom"), std::string::npos);
+}
+
 TEST(Program, UnwritableLogEndsWithAReason) {
   ScopedWorkDir dir;
   std::filesystem::create_directory(dir.path() + "/debug.txt");  // fopen of it fails, even as root

@@ -75,4 +75,6 @@ char* read_text_file(const char* name, bool* embedded_copy) {
   return read_embedded_copy(name, embedded_copy);
 }
 
+char* read_text_path(const std::filesystem::path& path) { return read_text_at(path); }
+
 void free_text_file(char* text) { delete[] text; }

@@ -2,6 +2,7 @@
 // Main thread only.
 #pragma once
 #include <cstddef>
+#include <filesystem>
 
 // Reads `name`, relative to the working directory and written with backslashes
 // ("shaders\\sunspotsPass1.fs"), as text: each CR LF pair arrives as LF and the block
@@ -13,6 +14,10 @@
 // *embedded_copy (when given) to whether the embedded copy was used.
 // The block belongs to the caller: release it with free_text_file.
 char* read_text_file(const char* name, bool* embedded_copy = nullptr);
+
+// The file at `path` alone, translated as above: no other place is tried. Null when
+// it cannot be opened or read.
+char* read_text_path(const std::filesystem::path& path);
 
 void free_text_file(char* text);
 
