@@ -7,11 +7,7 @@ namespace {
 
 int64_t loop_start_of(const XmSample& s) { return int64_t{s.loop_start} * kXmFixedOne; }
 
-// The loader keeps loops inside their samples; a sample built elsewhere might not.
-int64_t loop_end_of(const XmSample& s) {
-  int64_t end = int64_t{s.loop_start} + s.loop_length;
-  return (end < s.length ? end : int64_t{s.length}) * kXmFixedOne;
-}
+int64_t loop_end_of(const XmSample& s) { return xm_loop_end(s); }
 
 // Brings a ping-pong position that two reflections could not place (a step longer than
 // the loop) into the loop, as if it had bounced all the way.
@@ -99,6 +95,15 @@ bool xm_skip_silent(XmVoice& v, const XmSample& s, int32_t n) {
   const int64_t after = pos + inc * n;
   xm_set_voice_position(v, after < end ? after : start + (after - start) % (end - start));
   return true;
+}
+
+bool xm_wraps_within_run(const XmVoice& v, const XmSample& s) {
+  const int64_t start = loop_start_of(s);
+  const int64_t end = loop_end_of(s);
+  const int64_t pos = xm_voice_position(v);
+  const int64_t inc = xm_voice_increment(v);
+  return s.loop_kind == XmLoopKind::Forward && v.direction != kXmBackward && end > start && pos >= 0 &&
+         pos < end && inc > 0 && inc <= end - start;
 }
 
 void xm_cross_boundary(XmVoice& v, const XmSample& s) {

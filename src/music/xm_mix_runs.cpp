@@ -10,8 +10,10 @@
 // stay exact 32.32 integers, so no error accumulates over a run.
 #include <emmintrin.h>  // SSE2: the baseline of every build
 
-#include <cmath>    // std::lround
-#include <cstring>  // std::memcpy
+#include <algorithm>  // std::min
+#include <cmath>      // std::lround
+#include <cstdint>    // INT64_MAX
+#include <cstring>    // std::memcpy
 
 #include "music/xm_mix_voice.h"
 #include "music/xm_mixer.h"
@@ -45,10 +47,14 @@ class Interpolator {
     return interpolate(_mm_unpacklo_epi64(_mm_unpacklo_epi32(x0, x1), _mm_unpacklo_epi32(x2, x3)));
   }
 
-  // The next n frames (n < 4); the lanes past them are meaningless.
-  __m128 next_few(int32_t n) {
+  // The next n frames (n <= 4); the lanes past them are meaningless. A frame whose
+  // position has reached `end` first goes back by `length` (a forward loop's wrap, one
+  // at most per frame since the step is no longer than the loop); an `end` of INT64_MAX
+  // never wraps.
+  __m128 next_few(int32_t n, int64_t end = INT64_MAX, int64_t length = 0) {
     alignas(16) int32_t pairs[4] = {0, 0, 0, 0};
     for (int32_t k = 0; k < n; ++k) {
+      if (pos_ >= end) pos_ -= length;
       pairs[k] = pair_at(pos_);
       pos_ += step_;
     }
@@ -56,6 +62,16 @@ class Interpolator {
   }
 
   int64_t position() const { return pos_; }
+
+  // Moves on by `groups` groups of four frames that were mixed elsewhere.
+  void skip(int32_t groups) {
+    pos_ += 4 * int64_t{groups} * step_;
+    fraction_ = _mm_add_epi32(fraction_, _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(groups) *
+                                                                             static_cast<uint32_t>(4 * step_))));
+  }
+
+  const int16_t* data() const { return data_; }
+  int64_t step() const { return step_; }
 
  private:
   // S[i] and S[i + 1] in one 32-bit load, S[i] in the low half (little-endian).
@@ -81,10 +97,19 @@ class Interpolator {
   __m128i fraction_step_;
 };
 
-// Adds four frames s times their gain pairs to the output.
+// Adds four frames s times their gain pairs to the output (on 16 bytes when kAligned,
+// so that the compiler can take the output straight into the additions).
+template <bool kAligned>
 inline void add4(float* out, __m128 s, __m128 gains_lo, __m128 gains_hi) {
-  _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_mul_ps(_mm_unpacklo_ps(s, s), gains_lo)));
-  _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), gains_hi)));
+  const __m128 lo = _mm_mul_ps(_mm_unpacklo_ps(s, s), gains_lo);
+  const __m128 hi = _mm_mul_ps(_mm_unpackhi_ps(s, s), gains_hi);
+  if constexpr (kAligned) {
+    _mm_store_ps(out, _mm_add_ps(_mm_load_ps(out), lo));
+    _mm_store_ps(out + 4, _mm_add_ps(_mm_load_ps(out + 4), hi));
+  } else {
+    _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), lo));
+    _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), hi));
+  }
 }
 
 // The last n % 4 frames, one at a time, with the same two roundings per output.
@@ -97,27 +122,120 @@ inline void add_few(float* out, __m128 s, const float* gains, int32_t n) {
   }
 }
 
+// Constant gains over groups of four frames that cross nothing: the loop that takes
+// most of the mixer's time, two groups per turn.
+// (The interpolator is copied in and out so that its state stays in registers: the
+// output's stores could otherwise alias it.)
+template <bool kAligned>
+void mix_groups(Interpolator& interpolator, float* out, int32_t groups, __m128 gains) {
+  Interpolator in = interpolator;
+  int32_t g = 0;
+  for (; g + 2 <= groups; g += 2) {
+    add4<kAligned>(out + 8 * g, in.next(), gains, gains);
+    add4<kAligned>(out + 8 * g + 8, in.next(), gains, gains);
+  }
+  if (g < groups) add4<kAligned>(out + 8 * g, in.next(), gains, gains);
+  interpolator = in;
+}
+
+bool aligned16(const float* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
+
+// A voice's constant gains, as one vector of left and right pairs and as floats for the
+// frames that do not fill a group.
+struct Gains {
+  explicit Gains(const XmVoice& v)
+      : left(static_cast<float>(v.left_target) * kInv255), right(static_cast<float>(v.right_target) * kInv255) {}
+  __m128 pairs() const { return _mm_setr_ps(left, right, left, right); }
+  const float* few() {
+    for (int32_t k = 0; k < 6; k += 2) {
+      spread[k] = left;
+      spread[k + 1] = right;
+    }
+    return spread;
+  }
+  float left;
+  float right;
+  float spread[6];
+};
+
+// Mixes the first frame alone when the output is 8 bytes past a 16-byte boundary (a
+// pass that starts on an odd frame), so that the groups after it are aligned; the
+// frame gets the same arithmetic as in a group. The position must not reach a loop end
+// at that frame (it is the run's first).
+void align_output(const int16_t* data, int64_t& pos, int64_t step, float*& out, int32_t& n, Gains& gains) {
+  if (n < 8 || (reinterpret_cast<uintptr_t>(out) & 15) != 8) return;
+  Interpolator one(data, pos, step);
+  add_few(out, one.next_few(1), gains.few(), 1);
+  pos += step;
+  out += 2;
+  n -= 1;
+}
+
+// `size`: the frames of the sample's data, which the eight-frame groups must not read past.
+void mix_steady(Interpolator& in, float* out, int32_t groups, __m128 gains, const Gains& g, size_t size) {
+  if (groups >= 4 && xm_mix_avx2_usable()) {
+    const int32_t octets = groups / 2;
+    xm_mix_octets_avx2(in.data(), size, in.position(), in.step(), out, octets, g.left, g.right);
+    in.skip(2 * octets);
+    out += 16 * octets;
+    groups -= 2 * octets;
+  }
+  if (aligned16(out)) {
+    mix_groups<true>(in, out, groups, gains);
+  } else {
+    mix_groups<false>(in, out, groups, gains);
+  }
+}
+
 }  // namespace
 
 void xm_mix_constant_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
-  const float left = static_cast<float>(v.left_target) * kInv255;
-  const float right = static_cast<float>(v.right_target) * kInv255;
+  Gains gains(v);
   const int64_t step = xm_voice_step(v);
-  if (left == 0.0f && right == 0.0f) {
+  int64_t pos = xm_voice_position(v);
+  if (gains.left == 0.0f && gains.right == 0.0f) {
     // Silent (a voice that has faded out): adding zeros would change nothing, so only
     // the position moves on, by the same steps.
-    xm_set_voice_position(v, xm_voice_position(v) + step * n);
+    xm_set_voice_position(v, pos + step * n);
     return;
   }
-  Interpolator in(s.data.data(), xm_voice_position(v), step);
-  const __m128 gains = _mm_setr_ps(left, right, left, right);
+  align_output(s.data.data(), pos, step, out, n, gains);
+  Interpolator in(s.data.data(), pos, step);
+  mix_steady(in, out, n / 4, gains.pairs(), gains, s.data.size());
   const int32_t whole = n / 4 * 4;
-  for (int32_t j = 0; j < whole; j += 4) add4(out + 2 * j, in.next(), gains, gains);
-  if (whole < n) {
-    const float g[6] = {left, right, left, right, left, right};
-    add_few(out + 2 * whole, in.next_few(n - whole), g, n - whole);
-  }
+  if (whole < n) add_few(out + 2 * whole, in.next_few(n - whole), gains.few(), n - whole);
   xm_set_voice_position(v, in.position());
+}
+
+void xm_mix_loop_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
+  Gains gains(v);
+  const int64_t start = int64_t{s.loop_start} * kXmFixedOne;
+  const int64_t end = xm_loop_end(s);
+  const int64_t length = end - start;
+  const int64_t step = xm_voice_increment(v);
+  int64_t pos = xm_voice_position(v);
+  align_output(s.data.data(), pos, step, out, n, gains);
+  Interpolator in(s.data.data(), pos, step);
+  const __m128 pairs = gains.pairs();
+  int32_t j = 0;
+  while (n - j >= 4) {
+    // The groups of four frames that all lie before the loop end go the fast way, the
+    // group in which the position reaches it (one division per pass through the loop)
+    // wraps frame by frame.
+    const int64_t distance = end - in.position();
+    const int64_t before = distance > 0 ? (distance + step - 1) / step : 0;
+    const int32_t groups = static_cast<int32_t>(std::min<int64_t>(before, n - j) / 4);
+    mix_steady(in, out + 2 * j, groups, pairs, gains, s.data.size());
+    j += 4 * groups;
+    if (n - j < 4) break;
+    add4<false>(out + 2 * j, in.next_few(4, end, length), pairs, pairs);
+    j += 4;
+  }
+  if (j < n) add_few(out + 2 * j, in.next_few(n - j, end, length), gains.few(), n - j);
+  // A run that ends on the loop end leaves the voice wrapped, as a pass ending at the
+  // boundary does.
+  pos = in.position();
+  xm_set_voice_position(v, pos >= end ? pos - length : pos);
 }
 
 void xm_mix_ramp_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
@@ -135,7 +253,7 @@ void xm_mix_ramp_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
   Interpolator in(s.data.data(), xm_voice_position(v), xm_voice_step(v));
   const int32_t whole = n / 4 * 4;
   for (int32_t j = 0; j < whole; j += 4) {
-    add4(out + 2 * j, in.next(), _mm_loadu_ps(gains + 2 * j), _mm_loadu_ps(gains + 2 * j + 4));
+    add4<false>(out + 2 * j, in.next(), _mm_loadu_ps(gains + 2 * j), _mm_loadu_ps(gains + 2 * j + 4));
   }
   if (whole < n) add_few(out + 2 * whole, in.next_few(n - whole), gains + 2 * whole, n - whole);
   xm_set_voice_position(v, in.position());

@@ -2,6 +2,7 @@
 // the runs that render a stretch of frames with nothing to test per frame, and the
 // handling of the boundary that ends a pass. Internal to the music library.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "music/xm_player.h"
@@ -26,6 +27,13 @@ inline int64_t xm_voice_step(const XmVoice& v) {
   return v.direction == kXmBackward ? -inc : inc;
 }
 
+// The end of a sample's loop in 32.32: the loader keeps loops inside their samples, a
+// sample built elsewhere might not.
+inline int64_t xm_loop_end(const XmSample& s) {
+  const int64_t end = int64_t{s.loop_start} + s.loop_length;
+  return (end < s.length ? end : int64_t{s.length}) * kXmFixedOne;
+}
+
 // Frames until the voice reaches or passes its next loop boundary or sample end (0 when
 // it already has), or -1 when it never will (a voice that does not move).
 int64_t xm_frames_to_boundary(const XmVoice& v, const XmSample& s);
@@ -39,9 +47,38 @@ void xm_cross_boundary(XmVoice& v, const XmSample& s);
 // wraps included. False (nothing done) for any other voice.
 bool xm_skip_silent(XmVoice& v, const XmSample& s, int32_t n);
 
+// Whether a run may go through the voice's loop end, wrapping there, instead of a pass
+// ending at it: a forward loop, the voice moving forward inside or before it, by a step
+// no longer than the loop.
+bool xm_wraps_within_run(const XmVoice& v, const XmSample& s);
+
 // The runs. Each renders `n` frames of one voice into the stereo floats at `out` and
 // moves the voice's position on; none reads outside [position, position + n steps] + 1.
 // Constant gains (the voice's targets), no ramp running.
 void xm_mix_constant_run(XmVoice& v, const XmSample& s, float* out, int32_t n);
+// Constant gains through a forward loop (xm_wraps_within_run): every time the position
+// reaches the loop end it goes back by the loop's length, where a pass would have ended
+// and xm_cross_boundary wrapped it; the same frames, summed the same way.
+void xm_mix_loop_run(XmVoice& v, const XmSample& s, float* out, int32_t n);
 // A gain ramp of n frames (n at most the ramp's frames left); keeps its bookkeeping.
 void xm_mix_ramp_run(XmVoice& v, const XmSample& s, float* out, int32_t n);
+
+// Eight frames at a time with AVX2 (xm_mix_runs_avx2.cpp): `octets` times eight frames
+// of constant gains from the 32.32 position `pos` in sample data of `size` frames,
+// crossing nothing. Usable when the
+// build has it, the processor has it and xm_mix_allow_avx2 has not turned it off (tests
+// hold both ways to the scalar runs).
+bool xm_mix_avx2_usable();
+void xm_mix_allow_avx2(bool allowed);
+void xm_mix_octets_avx2(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out, int32_t octets,
+                        float left, float right);
+
+// The same runs one frame at a time in plain scalar code, with the same roundings in
+// the same order: what the vector runs are held to.
+void xm_mix_constant_run_scalar(XmVoice& v, const XmSample& s, float* out, int32_t n);
+void xm_mix_ramp_run_scalar(XmVoice& v, const XmSample& s, float* out, int32_t n);
+
+// xm_mix built from the scalar runs and ending a pass at every boundary: the mixer as
+// it was before vector runs and wrapping within a run. The fast mixer's output and voice
+// state must equal its own bit for bit.
+void xm_mix_scalar(XmPlayer* player, float* destination, int32_t count);

@@ -30,15 +30,32 @@ bool decide_ramp(XmVoice& v) {
   return v.ramp_frames > 0;
 }
 
-void mix_voice(XmVoice& v, float* out, int32_t count) {
+// The runs a mix is made of: the vector ones, or the scalar ones they are held to.
+struct Runs {
+  void (*constant)(XmVoice&, const XmSample&, float*, int32_t);
+  void (*ramp)(XmVoice&, const XmSample&, float*, int32_t);
+  bool wrap_within_runs;  // forward loops wrap inside a run instead of ending a pass
+};
+
+constexpr Runs kVectorRuns{xm_mix_constant_run, xm_mix_ramp_run, true};
+constexpr Runs kScalarRuns{xm_mix_constant_run_scalar, xm_mix_ramp_run_scalar, false};
+
+void mix_voice(XmVoice& v, float* out, int32_t count, const Runs& runs) {
   int32_t remaining = count;
   while (remaining > 0 && v.sample != nullptr) {
     const XmSample& s = *v.sample;
     if (v.position < 0) v.position = v.fraction = 0;
     const bool ramp = decide_ramp(v);
+    const bool silent = v.left_target == 0 && v.right_target == 0;
     // A voice with both gains at 0 and no ramp adds nothing: where its loop allows, its
     // position moves on over the whole request at once.
-    if (!ramp && v.left_target == 0 && v.right_target == 0 && xm_skip_silent(v, s, remaining)) return;
+    if (!ramp && silent && xm_skip_silent(v, s, remaining)) return;
+    // Without a ramp nothing changes until the request ends but the loop's wraps, which
+    // one run can take.
+    if (!ramp && !silent && runs.wrap_within_runs && xm_wraps_within_run(v, s)) {
+      xm_mix_loop_run(v, s, out, remaining);
+      return;
+    }
     int32_t n = remaining;
     bool boundary = false;
     const int64_t k = xm_frames_to_boundary(v, s);
@@ -51,9 +68,9 @@ void mix_voice(XmVoice& v, float* out, int32_t count) {
         n = v.ramp_frames;
         boundary = false;
       }
-      xm_mix_ramp_run(v, s, out, n);
+      runs.ramp(v, s, out, n);
     } else {
-      xm_mix_constant_run(v, s, out, n);
+      runs.constant(v, s, out, n);
     }
     out += 2 * n;
     remaining -= n;
@@ -61,11 +78,19 @@ void mix_voice(XmVoice& v, float* out, int32_t count) {
   }
 }
 
+void mix_all(XmPlayer* player, float* destination, int32_t count, const Runs& runs) {
+  if (count <= 0) return;
+  for (XmVoice& v : player->voices) {
+    if (v.sample != nullptr) mix_voice(v, destination, count, runs);
+  }
+}
+
 }  // namespace
 
 void xm_mix(XmPlayer* player, float* destination, int32_t count) {
-  if (count <= 0) return;
-  for (XmVoice& v : player->voices) {
-    if (v.sample != nullptr) mix_voice(v, destination, count);
-  }
+  mix_all(player, destination, count, kVectorRuns);
+}
+
+void xm_mix_scalar(XmPlayer* player, float* destination, int32_t count) {
+  mix_all(player, destination, count, kScalarRuns);
 }
