@@ -163,7 +163,8 @@ void dev_open(DevSession* s, AppWindow* app, const DevStart& start) {
   s->paused = start.paused;
   const uint32_t real = clock_real_ms();
   dev_seek(s, std::llround(start.seconds * 1000.0), real);
-  log_printf("dev: the demo maker's mode, %zu cues over %u ms of song\n", s->schedule.size(), s->song_ms);
+  log_printf("dev: the demo maker's mode, %u cues over %u ms of song\n", static_cast<unsigned>(s->schedule.size()),
+             s->song_ms);
 }
 
 void dev_seek(DevSession* s, int64_t ms, uint32_t real_ms) {

@@ -5,7 +5,7 @@
 # the first is the frame at 30 s of a capture of the same size.
 #   dev_mode_test.sh KELVARON
 set -euo pipefail
-kelvaron=$1
+kelvaron=$(realpath "$1")
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -32,7 +32,7 @@ export DISPLAY=:$display
 SDL_VIDEODRIVER=x11 "$kelvaron" --dev --no-setup --size 640x480 --start 30 --paused >out.txt 2>err.txt &
 demo_pid=$!
 ready() { grep -q "the demo maker's mode" debug.txt 2>/dev/null; }
-for _ in $(seq 1200); do ready && break; sleep 0.1; done
+for _ in $(seq 1200); do ready && break; kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
 check ready "the demo did not get ready"
 window=$(xdotool search --sync --pid "$demo_pid" | head -1)
 xdotool windowfocus --sync "$window"
