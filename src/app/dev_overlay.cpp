@@ -121,9 +121,9 @@ void draw_cues(const DevSession& s, int* y) {
   }
 }
 
-void draw_framebuffer_buttons() {
+void draw_framebuffer_buttons(int width) {
   for (int i = 0; i < kFramebufferChoices; ++i) {
-    const DevRect r = framebuffer_button(i);
+    const DevRect r = framebuffer_button(i, width);
     painter_rectangle(r.left, r.top, r.right, r.bottom, kBar, kBarPen);
     painter_text(r.left + 6, r.top + 2, kLine, framebuffer_choice_name(i), kText);
   }
@@ -149,7 +149,7 @@ void draw_panel(const DevSession& s, int width, std::string_view shader_status) 
   draw_status(s, &y);
   draw_passes(s, &y);
   draw_cues(s, &y);
-  draw_framebuffer_buttons();
+  draw_framebuffer_buttons(width);
 }
 }  // namespace
 
@@ -163,8 +163,8 @@ uint32_t timeline_ms_at(const DevRect& bar, int x, uint32_t song_ms) {
   return static_cast<uint32_t>(offset * song_ms / span);
 }
 
-DevRect framebuffer_button(int index) {
-  const int left = 440 + index * 70;
+DevRect framebuffer_button(int index, int width) {
+  const int left = width - kMargin - (kFramebufferChoices - index) * 70 + 6;
   return {left, kMargin, left + 64, kMargin + kLine + 6};
 }
 

@@ -19,7 +19,7 @@ uint32_t timeline_ms_at(const DevRect& bar, int x, uint32_t song_ms);
 
 // The framebuffer-size buttons of the overlay: "256", "512", "1024", "screen".
 inline constexpr int kFramebufferChoices = 4;
-DevRect framebuffer_button(int index);
+DevRect framebuffer_button(int index, int width);  // along the top right of the window
 const char* framebuffer_choice_name(int index);
 
 // "m:ss.mmm"

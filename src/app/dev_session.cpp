@@ -93,7 +93,7 @@ bool handle_mouse(DevSession* s, const Message& m, uint32_t real_ms) {
   if (m.kind == MessageKind::kMouseDown) {
     if (s->overlay) {
       for (int i = 0; i < kFramebufferChoices; ++i) {
-        if (framebuffer_button(i).contains(m.x, m.y)) {
+        if (framebuffer_button(i, window_width(*s)).contains(m.x, m.y)) {
           apply_framebuffer_choice(s, i);
           return true;
         }
