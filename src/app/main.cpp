@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/capture.h"
+#include "app/dev_session.h"
 #include "app/gl_check.h"
 #include "app/log_location.h"
 #include "app/main_loop.h"
@@ -15,6 +16,7 @@
 #include "app/settings_from_options.h"
 #include "intro/intro.h"
 #include "intro/intro_images.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
@@ -99,15 +101,21 @@ int run_demo(const Options& options) {
   gl_check_enable(options.gl_check);
   // Programs built from here on are watched, so edited shader files reach the screen.
   if (options.dev) watch_shader_files(options.shader_dir.value_or(""));
+  // The demo maker's mode keeps demo time on the virtual clock: it stands while loading.
+  if (options.dev) clock_use_virtual(kDevClockStart);
   const LoadingProgress progress{&g_app, &paint_loading_screen};
   if (!intro_init(0, progress, &g_settings)) return fail_startup("set-up failed");
   end_image_prefetch();
   bool ok = gl_check_passes("the set-up");
   if (ok && capturing) {
     ok = run_capture(&g_app, capture);
+  } else if (ok && options.dev) {
+    run_dev_loop(&g_app, DevStart{options.start.value_or(options.loop ? options.loop->first : 0.0), options.paused,
+                                  options.loop},
+                 options.seconds);
   } else if (ok) {
     note_sound_output();
-    run_main_loop(&g_app, options.seconds, options.dev);
+    run_main_loop(&g_app, options.seconds);
   }
   intro_end();
   if (capturing) ok = finish_capture(capture) && ok;

@@ -9,7 +9,6 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/gl_window.h"
-#include "scene/shader_reload.h"
 #include "sys/app_window.h"
 #include "sys/input.h"
 #include "sys/log.h"
@@ -21,9 +20,8 @@ namespace {
 uint32_t g_loop_start = 0;
 
 // One frame; returns true when the loop should stop.
-bool run_frame(AppWindow* app, bool dev) {
+bool run_frame(AppWindow* app) {
   poll_input();
-  if (dev) reload_changed_shaders();
   const bool stop = intro_frame() != 0 || !gl_check_passes("the scroller");
   if (g_loop_start == 0) g_loop_start = time_get_time();
   const float seconds = static_cast<float>(static_cast<uint32_t>(time_get_time() - g_loop_start)) * 0.001f;
@@ -33,7 +31,7 @@ bool run_frame(AppWindow* app, bool dev) {
 }
 }  // namespace
 
-void run_main_loop(AppWindow* app, std::optional<double> seconds, bool dev) {
+void run_main_loop(AppWindow* app, std::optional<double> seconds) {
   bool quit = false;
   while (!quit && stop_signal() == 0) {
     Message m;
@@ -42,7 +40,7 @@ void run_main_loop(AppWindow* app, std::optional<double> seconds, bool dev) {
       window_proc(m);
       continue;  // frames are drawn only when the queue is empty
     }
-    quit = run_frame(app, dev);
+    quit = run_frame(app);
     note_log_failure_once();
     if (seconds && intro_time() >= *seconds) quit = true;
   }

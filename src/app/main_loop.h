@@ -6,9 +6,8 @@
 struct AppWindow;
 
 // Runs until a quit message or a stop signal arrives, or until `seconds` of demo time
-// have passed. In the demo maker's mode (`dev`), shader files edited since the last
-// frame are rebuilt before each frame is drawn.
-void run_main_loop(AppWindow* app, std::optional<double> seconds, bool dev = false);
+// have passed. (The demo maker's mode has a loop of its own: app/dev_session.h.)
+void run_main_loop(AppWindow* app, std::optional<double> seconds);
 
 // When the log could not be written: says so once on stderr. The show goes on; the log
 // is not worth stopping it for.

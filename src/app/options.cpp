@@ -29,12 +29,48 @@ std::string check_folder(const std::string& text) {
   return "";
 }
 
+// "A-B" in seconds, A before B.
+bool parse_loop(const std::string& text, std::pair<double, double>* loop) {
+  double a = 0, b = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%lf-%lf%c", &a, &b, &tail) != 2) return false;
+  if (!(a >= 0) || !(b > a)) return false;
+  *loop = {a, b};
+  return true;
+}
+
+std::string check_loop(const std::string& text) {
+  std::pair<double, double> loop;
+  return parse_loop(text, &loop) ? "" : "expected A-B in seconds with A before B, e.g. 30-45.5";
+}
+
 std::string check_not_empty(const std::string& text) { return text.empty() ? "must not be empty" : ""; }
 
 struct Flags {
   bool wide = false;
   bool narrow = false;
 };
+
+// The demo maker's mode and the options only it takes.
+void add_dev_options(CLI::App& app, Options* o, std::string* loop) {
+  app.add_flag("--dev", o->dev,
+               "the demo maker's mode: pause, seek, loop, timeline, overlay (F1), screenshots (F12), "
+               "edited shader files rebuilt while it runs");
+  app.add_option("--shader-dir", o->shader_dir, "with --dev: read and watch the shader files in DIR")
+      ->check(CLI::Validator(check_folder, "DIR"));
+  app.add_option("--start", o->start, "with --dev: open at this many seconds of demo time")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--paused", o->paused, "with --dev: open paused");
+  app.add_option("--loop", *loop, "with --dev: play from A to B seconds over and over")
+      ->check(CLI::Validator(check_loop, "A-B"));
+}
+
+// What --dev needs and excludes; empty when all is well.
+std::string check_dev(const Options& o) {
+  if (!o.dev && (o.start || o.paused || o.loop)) return "--start, --paused and --loop need --dev";
+  if (o.dev && (o.capture || o.video)) return "--dev does not go with --capture or --video";
+  return "";
+}
 
 void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
   app.add_flag("--no-setup", o->skip_setup, "skip the setup dialog; unset options take its preselection");
@@ -61,9 +97,6 @@ void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
   app.add_flag("--log-to-state-dir", o->log_to_state_dir,
                "write debug.txt into $XDG_STATE_HOME/kelvaron (else ~/.local/state/kelvaron)")
       ->excludes(log_dir);
-  app.add_flag("--dev", o->dev, "the demo maker's mode: edited shader files are rebuilt while it runs");
-  app.add_option("--shader-dir", o->shader_dir, "with --dev: read and watch the shader files in DIR")
-      ->check(CLI::Validator(check_folder, "DIR"));
   app.set_version_flag("--version", kVersion);
 }
 }  // namespace
@@ -72,8 +105,10 @@ ParseResult parse_options(int argc, char** argv, Options* o) {
   CLI::App app{"kelvaron: a real-time flight through a solar system, with its own soundtrack", "kelvaron"};
   app.allow_windows_style_options(false);  // a "/dir" argument is a folder on every system
   std::string size;
+  std::string loop;
   Flags flags;
   add_options(app, o, &size, &flags);
+  add_dev_options(app, o, &loop);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -84,6 +119,9 @@ ParseResult parse_options(int argc, char** argv, Options* o) {
     return {ParseResult::kExit, 2, std::string("kelvaron: ") + e.what() + " (see --help)\n"};
   }
   if (flags.wide || flags.narrow) o->widescreen = flags.wide;
+  if (!loop.empty()) parse_loop(loop, &o->loop.emplace());
+  if (const std::string dev = check_dev(*o); !dev.empty())
+    return {ParseResult::kExit, 2, "kelvaron: " + dev + " (see --help)\n"};
   const bool capturing = o->capture || o->video;
   if (capturing && !o->seconds)
     return {ParseResult::kExit, 2, "kelvaron: --capture and --video need --seconds (see --help)\n"};

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 struct Options {
   bool skip_setup = false;  // any display option, or --no-setup
@@ -20,8 +21,13 @@ struct Options {
   double from = 0;                     // capture from this demo time on
   std::optional<std::string> log_dir;  // debug.txt goes here instead of the working directory
   bool log_to_state_dir = false;       // ... or into the user's state folder
-  bool dev = false;                    // the demo maker's mode: shader files are watched
-  std::optional<std::string> shader_dir;  // with dev: read and watch the shader files here
+  // The demo maker's mode: time control, loop, timeline, overlay, screenshots, and shader
+  // files watched and rebuilt when they change.
+  bool dev = false;
+  std::optional<std::string> shader_dir;        // --dev: read and watch the shader files here
+  std::optional<double> start;                  // --dev: open at this demo time
+  bool paused = false;                          // --dev: open paused
+  std::optional<std::pair<double, double>> loop;  // --dev: wrap from the second time to the first
 };
 
 struct ParseResult {

@@ -41,3 +41,10 @@ int create_render_target(RenderTarget* target, int32_t width, int32_t height,
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   return complete ? 1 : 0;
 }
+
+void destroy_render_target(RenderTarget* target) {
+  if (target->framebuffer != 0) glDeleteFramebuffersEXT(1, &target->framebuffer);
+  if (target->depth != 0) glDeleteRenderbuffersEXT(1, &target->depth);
+  if (target->colour != 0) glDeleteTextures(1, &target->colour);
+  *target = RenderTarget{};
+}

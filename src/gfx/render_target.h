@@ -32,3 +32,6 @@ inline constexpr RenderTargetFormat kRenderTargetRgba8{GL_RGBA8, GL_BGRA, GL_UNS
 // Either way framebuffer 0 is bound afterwards and set-up can go on.
 int create_render_target(RenderTarget* target, int32_t width, int32_t height,
                          const RenderTargetFormat& format, const char* failure_line);
+
+// Deletes the three objects (any may be 0) and zeroes the record.
+void destroy_render_target(RenderTarget* target);

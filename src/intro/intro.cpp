@@ -1,6 +1,6 @@
 #include "intro/intro.h"
 
-#include "intro/music_tracking.h"
+#include "intro/director.h"
 #include "music/xm_load.h"
 #include "music/xm_output.h"
 #include "platform/clock.h"
@@ -9,6 +9,8 @@
 #include "sys/log.h"
 #include "text/credits_roll.h"
 #include "text/scroller.h"
+
+Director g_director;
 
 namespace {
 
@@ -19,25 +21,6 @@ constexpr float kWideAspect = 1.6f;
 
 // The soundtrack's resource id.
 constexpr int kMusicResource = 142;
-
-// Everything the director keeps between its calls: one record for the process.
-struct Director {
-  DisplaySettings* settings = nullptr;
-  // The content, built once; each is null if it could not be built, and is then not drawn.
-  BitmapFont* font = nullptr;
-  CreditsRoll* credits = nullptr;
-  Scroller* scroller = nullptr;
-  SolarScene* scene = nullptr;
-  // The soundtrack, or none if it did not load (then the demo runs without music and
-  // without music events).
-  XmSong* song = nullptr;
-  MusicTracking tracking;
-  XmBlockPosition heard[kXmHeardBlocksKept];  // the rows heard since the last frame
-  uint32_t start_time = 0;
-  float time = 0.0f;  // of the last frame
-};
-
-Director g_director;
 
 // The content slot: font, credits, scroller and scene are built here. The scene
 // comes after the text objects and draws the credits at the end of its frame.
@@ -61,16 +44,7 @@ void start_music(Director& d) {
 // with this frame's time).
 void track_music(Director& d, float t) {
   const int32_t n = xm_get_heard_positions(d.song, &d.tracking.next_block, d.heard, kXmHeardBlocksKept);
-  for (int32_t i = 0; i < n; ++i) {
-    const XmNote* cells = music_tracking_update(&d.tracking, d.song, d.heard[i].order, d.heard[i].row);
-    if (cells != nullptr) intro_fire_row_events(cells, d.song->channels, t);
-  }
-}
-
-// The drawing slot: the scene frame, then the scroller (which lies over it).
-void draw_content(const Director& d, float t) {
-  if (d.scene != nullptr) d.scene->renderFrame(t);
-  if (d.scroller != nullptr) draw_scroller(d.scroller, t);
+  for (int32_t i = 0; i < n; ++i) take_heard_record(d, d.heard[i], t);
 }
 
 // The demo time now, kept as the last frame's.
@@ -81,6 +55,24 @@ float frame_time(Director& d) {
 }
 
 }  // namespace
+
+void take_heard_record(Director& d, XmBlockPosition p, float t) {
+  const XmNote* cells = music_tracking_update(&d.tracking, d.song, p.order, p.row);
+  if (cells == nullptr) return;
+  if (d.cues != nullptr) note_cues(d, cells, p, t);
+  intro_fire_row_events(cells, d.song->channels, t);
+}
+
+// The drawing slot: the scene frame, then the scroller (which lies over it).
+void draw_content(const Director& d, float t) {
+  if (d.scene != nullptr) d.scene->renderFrame(t);
+  if (d.scroller != nullptr) draw_scroller(d.scroller, t);
+}
+
+void advance_content(Director& d, float t) {
+  if (d.scene != nullptr) d.scene->advanceWithoutDrawing(t);
+  if (d.scroller != nullptr) d.scroller->scroll_offset = scroll_offset_at(t);
+}
 
 void intro_set_gl_state(const DisplaySettings& s) {
   glViewport(0, 0, s.width, s.height);
@@ -123,8 +115,7 @@ void intro_skip_frame() {
   Director& d = g_director;
   const float t = frame_time(d);
   track_music(d, t);
-  if (d.scene != nullptr) d.scene->advanceWithoutDrawing(t);
-  if (d.scroller != nullptr) d.scroller->scroll_offset = scroll_offset_at(t);
+  advance_content(d, t);
 }
 
 void intro_end() { xm_stop(g_director.song); }

@@ -41,6 +41,23 @@ void xm_fill_block(XmBlockRing* ring) {
   ring->mix_index = (ring->mix_index + 1) % kXmRingBlocks;
 }
 
+void xm_ring_skip(XmBlockRing* ring, int64_t frames) {
+  XmPlayer& p = ring->player;
+  int32_t left = p.state.samples_left;
+  while (frames > 0) {
+    if (left <= 0) {
+      xm_tick(&p);
+      left = std::max(1, p.state.samples_per_tick);
+    }
+    const auto n = static_cast<int32_t>(std::min<int64_t>({left, kXmBlockFrames, frames}));
+    std::fill(ring->mix, ring->mix + 2 * n, 0.0f);
+    xm_mix(&p, ring->mix, n);
+    frames -= n;
+    left -= n;
+  }
+  p.state.samples_left = left;
+}
+
 XmBlockPosition xm_block_position(const XmBlockRing& ring, int32_t block) {
   uint16_t v = ring.positions[block].load(std::memory_order_acquire);
   return {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v & 0xFF)};

@@ -30,5 +30,10 @@ void xm_ring_start(XmBlockRing* ring, XmSong* song);
 // position at its end, converts it into the PCM ring and moves the index on (wrapping).
 void xm_fill_block(XmBlockRing* ring);
 
+// Runs `frames` frames of the song as the filler would, mixing them into the block
+// buffer and keeping nothing: the voices sound at the end as they would have had the
+// frames been played. The ring, its records and the mix index stay as they were.
+void xm_ring_skip(XmBlockRing* ring, int64_t frames);
+
 // The record of ring block `block` (0..kXmRingBlocks-1); any thread may ask.
 XmBlockPosition xm_block_position(const XmBlockRing& ring, int32_t block);

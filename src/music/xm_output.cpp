@@ -22,6 +22,7 @@
 
 #include "music/xm_block_ring.h"
 #include "music/xm_seek.h"
+#include "music/xm_timeline.h"
 #include "platform/thread_priority.h"
 #include "platform/wave_out.h"
 
@@ -110,6 +111,16 @@ bool heard_entry(uint64_t block, XmBlockPosition* p) {
   return true;
 }
 
+// The order position of the last row that starts at or before `frame` in the first pass.
+int32_t order_at_frame(XmSong* song, int64_t frame) {
+  int32_t order = 0;
+  xm_row_timeline(song, frame + 1, [&order](const XmRowStart& r) { order = r.order; });
+  return order;
+}
+
+// Playback from `order`, or from `frame` within it when that lies beyond its start.
+bool play(XmSong* song, int32_t order, int64_t frame, int64_t* start_frame);
+
 }  // namespace
 
 void xm_output_set_pacing(XmPacing pacing) { g_out.pacing = pacing; }
@@ -117,6 +128,16 @@ void xm_output_set_pacing(XmPacing pacing) { g_out.pacing = pacing; }
 bool xm_play(XmSong* song) { return xm_play_from(song, 0, nullptr); }
 
 bool xm_play_from(XmSong* song, int32_t order, int64_t* start_frame) {
+  return play(song, order, 0, start_frame);
+}
+
+bool xm_play_from_frame(XmSong* song, int64_t frame) {
+  if (song == nullptr) return false;
+  return play(song, frame > 0 ? order_at_frame(song, frame) : 0, frame, nullptr);
+}
+
+namespace {
+bool play(XmSong* song, int32_t order, int64_t frame, int64_t* start_frame) {
   if (song == nullptr || order < 0 || order >= song->song_length) return false;
   xm_stop(song);
   WaveFormat format{kXmOutputRate, 2, 16};
@@ -126,6 +147,7 @@ bool xm_play_from(XmSong* song, int32_t order, int64_t* start_frame) {
   xm_ring_start(g_out.ring.get(), song);
   const int64_t skipped = order == 0 ? 0 : xm_player_seek(&g_out.ring->player, order);
   if (start_frame != nullptr) *start_frame = skipped;
+  if (frame > skipped) xm_ring_skip(g_out.ring.get(), frame - skipped);
   g_out.song = song;
   // The first two seconds are mixed before the device starts; the mix index is back at 0.
   for (int32_t i = 0; i < kXmRingBlocks; ++i) xm_fill_block(g_out.ring.get());
@@ -143,6 +165,7 @@ bool xm_play_from(XmSong* song, int32_t order, int64_t* start_frame) {
   }
   return true;
 }
+}  // namespace
 
 bool xm_stop(XmSong* song) {
   if (song == nullptr) return false;

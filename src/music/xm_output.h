@@ -32,6 +32,12 @@ bool xm_play(XmSong* song);
 // frames at 44100 Hz. The heard blocks are numbered from 0 again.
 bool xm_play_from(XmSong* song, int32_t order, int64_t* start_frame);
 
+// The same from output frame `frame` of the song's first pass (in frames at 44100 Hz
+// from its start): the order position under that frame is reached as xm_play_from does,
+// and the frames from its start to `frame` are mixed and dropped, so the notes struck
+// there sound on. False as xm_play; a frame beyond the pass plays from its end.
+bool xm_play_from_frame(XmSong* song, int64_t frame);
+
 // Pauses (true) or resumes (false) the device: the sound stops and so does its position,
 // so the heard block, and everything timed by it, waits. Nothing is mixed while paused,
 // since no block is finished. False when `song` is not the one playing or the sink cannot

@@ -26,3 +26,5 @@ void clock_advance_virtual(uint32_t ms) { g_virtual_ms.fetch_add(ms, std::memory
 void clock_use_real() { g_virtual.store(false, std::memory_order_release); }
 
 bool clock_is_virtual() { return g_virtual.load(std::memory_order_acquire); }
+
+uint32_t clock_real_ms() { return clock_source_ms(); }

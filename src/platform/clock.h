@@ -11,3 +11,5 @@ void clock_set_virtual(uint32_t ms);
 void clock_advance_virtual(uint32_t ms);
 void clock_use_real();
 bool clock_is_virtual();
+// The real clock, also while the virtual one stands in for it.
+uint32_t clock_real_ms();

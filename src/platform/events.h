@@ -3,12 +3,14 @@
 #pragma once
 #include <cstdint>
 
-enum class EventKind { kClose, kKeyDown, kChar, kOther };
+enum class EventKind { kClose, kKeyDown, kChar, kMouseDown, kMouseMove, kMouseUp, kOther };
 
 struct PlatformEvent {
   EventKind kind = EventKind::kOther;
   int key = 0;   // kKeyDown: virtual-key code (vk.h)
   int code = 0;  // kChar: character code 0..255 (Latin-1); 27 for Escape
+  bool shift = false;  // kKeyDown: a Shift key was held
+  int x = 0, y = 0;    // kMouse*: the cursor in window pixels, origin top left (left button only)
 };
 
 // Takes the next waiting event, if any. A window close, a close box and a TERM signal

@@ -59,6 +59,10 @@ struct SolarScene {
 // or empty, and the frame draws what there is.
 SolarScene* createSolarScene(SceneCredits credits, const DisplaySettings& settings);
 
+// Gives every off-screen target the framebuffer size in `sizes` (the window's stays),
+// releasing the old ones: the next frame draws through the new ones.
+void resizeSceneTargets(SolarScene& scene, int32_t framebufferWidth, int32_t framebufferHeight);
+
 // Applies one event to the scene.
 void fireSceneEvent(SolarScene& scene, SceneEvent event, float t);
 // Fires, in table order, every rule whose instrument plays in its channel of the

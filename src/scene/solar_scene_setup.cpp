@@ -60,3 +60,11 @@ SolarScene* createSolarScene(SceneCredits credits, const DisplaySettings& settin
   log_gl_error();
   return scene;
 }
+
+void resizeSceneTargets(SolarScene& scene, int32_t framebufferWidth, int32_t framebufferHeight) {
+  scene.sizes.framebufferWidth = framebufferWidth;
+  scene.sizes.framebufferHeight = framebufferHeight;
+  destroy_render_target(&scene.shafts.godraysTarget);
+  initFbo(scene.shafts, scene.sizes);
+  if (scene.sun != nullptr) scene.sun->layer.resizeTargets(scene.sizes);
+}

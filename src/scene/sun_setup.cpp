@@ -58,6 +58,14 @@ void SunLayer::initTargets() {
   create_render_target(&targets.thirdPass, w, h, kRenderTargetRgb16f, failure);
 }
 
+void SunLayer::resizeTargets(const ViewSizes& viewSizes) {
+  destroy_render_target(&targets.firstPass);
+  destroy_render_target(&targets.secondPass);
+  destroy_render_target(&targets.thirdPass);
+  sizes = viewSizes;
+  initTargets();
+}
+
 void SunLayer::initTextures() {
   log_printf("PLANET: initSunspotTextures\n");
   create_png_texture(&surface.sunspotMask1, 171, GL_REPEAT);

@@ -65,6 +65,8 @@ struct SunLayer {
   void init(const ViewSizes& viewSizes);
   // The three surface passes, then the post-processing chain when it is on.
   void render(const SunPlacement& at);
+  // New targets of the framebuffer size in `viewSizes`, the old ones released.
+  void resizeTargets(const ViewSizes& viewSizes);
   // Adds the layer over the picture, scaled by the glow's progress (0 to 1).
   void drawGlowOverlay(float progress);
 

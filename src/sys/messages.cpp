@@ -10,8 +10,11 @@ bool g_quit_posted = false;
 Message from_event(const PlatformEvent& e) {
   switch (e.kind) {
     case EventKind::kClose: return {MessageKind::kClose, 0};
-    case EventKind::kKeyDown: return {MessageKind::kKeyDown, static_cast<uint32_t>(e.key)};
+    case EventKind::kKeyDown: return {MessageKind::kKeyDown, static_cast<uint32_t>(e.key), e.shift};
     case EventKind::kChar: return {MessageKind::kChar, static_cast<uint32_t>(e.code)};
+    case EventKind::kMouseDown: return {MessageKind::kMouseDown, 0, false, e.x, e.y};
+    case EventKind::kMouseMove: return {MessageKind::kMouseMove, 0, false, e.x, e.y};
+    case EventKind::kMouseUp: return {MessageKind::kMouseUp, 0, false, e.x, e.y};
     case EventKind::kOther: break;
   }
   return {MessageKind::kOther, 0};

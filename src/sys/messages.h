@@ -3,11 +3,13 @@
 #pragma once
 #include <cstdint>
 
-enum class MessageKind { kQuit, kClose, kDestroy, kKeyDown, kChar, kSysCommand, kOther };
+enum class MessageKind { kQuit, kClose, kDestroy, kKeyDown, kChar, kSysCommand, kMouseDown, kMouseMove, kMouseUp, kOther };
 
 struct Message {
   MessageKind kind = MessageKind::kOther;
   uint32_t param = 0;  // key code, character code or system command
+  bool shift = false;  // kKeyDown: with Shift held
+  int32_t x = 0, y = 0;  // kMouse*: window pixels, origin top left
 };
 
 // System commands the procedure swallows.

@@ -48,7 +48,16 @@ TEST(Options, BadValuesExitWithStatusTwoAndOneLine) {
       {"--capture", "c", "--from", "-1", "--seconds", "2"},
       {"--dev", "--shader-dir", "/nonexistent/shaders"},  // no such folder
       {"--dev", "--shader-dir", KELVARON_SOURCE_DIR "/README.md"},  // a file
-      {"--shader-dir", KELVARON_SOURCE_DIR "/shaders"}};  // nothing watches without --dev
+      {"--shader-dir", KELVARON_SOURCE_DIR "/shaders"},  // nothing watches without --dev
+      {"--start", "3"},                                    // the time controls need --dev
+      {"--paused"},
+      {"--loop", "1-2"},
+      {"--dev", "--capture", "c", "--seconds", "2"},       // a capture has no keys
+      {"--dev", "--loop", "5-5"},                          // empty
+      {"--dev", "--loop", "9-3"},                          // backwards
+      {"--dev", "--loop", "3"},
+      {"--dev", "--loop", "1-2x"},
+      {"--dev", "--start", "-1"}};
   for (const auto& args : bad) {
     Options o;
     ParseResult r = parse(args, &o);
@@ -139,4 +148,16 @@ TEST(Options, GivenOptionsOverrideThePreselection) {
 
   s = settings_for({"--size", "1920x1200", "--no-widescreen"});
   EXPECT_EQ(s.widescreen, 0);
+}
+
+TEST(Options, TheDemoMakersModeTakesItsTimes) {
+  Options o;
+  ASSERT_EQ(parse({"--dev", "--start", "30", "--paused", "--loop", "12.5-20"}, &o).kind, ParseResult::kRun);
+  EXPECT_TRUE(o.dev);
+  EXPECT_TRUE(o.paused);
+  EXPECT_EQ(o.start, 30.0);
+  ASSERT_TRUE(o.loop.has_value());
+  EXPECT_EQ(o.loop->first, 12.5);
+  EXPECT_EQ(o.loop->second, 20.0);
+  EXPECT_FALSE(o.skip_setup);  // --dev is no display option: the dialog still comes
 }

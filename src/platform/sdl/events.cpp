@@ -21,6 +21,10 @@ SDL_Scancode scancode_of(int key) {
     case vk::kSpace: return SDL_SCANCODE_SPACE;
     case vk::kPrior: return SDL_SCANCODE_PAGEUP;
     case vk::kNext: return SDL_SCANCODE_PAGEDOWN;
+    case vk::kHome: return SDL_SCANCODE_HOME;
+    case vk::kEnd: return SDL_SCANCODE_END;
+    case vk::kF1: return SDL_SCANCODE_F1;
+    case vk::kF12: return SDL_SCANCODE_F12;
     case vk::kLeft: return SDL_SCANCODE_LEFT;
     case vk::kUp: return SDL_SCANCODE_UP;
     case vk::kRight: return SDL_SCANCODE_RIGHT;
@@ -60,6 +64,7 @@ bool translate(const SDL_Event& e, PlatformEvent* out) {
     case SDL_KEYDOWN:
       out->kind = EventKind::kKeyDown;
       out->key = vk_of(e.key.keysym.scancode);
+      out->shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
       // Escape has no text event; it still translates into its character, 27.
       if (out->key == vk::kEscape) g_pending.push_back({EventKind::kChar, 0, 27});
       return true;
@@ -69,8 +74,22 @@ bool translate(const SDL_Event& e, PlatformEvent* out) {
       out->code = code;
       return true;
     }
-    default: out->kind = EventKind::kOther; return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      out->kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::kMouseDown : EventKind::kMouseUp;
+      out->x = e.button.x;
+      out->y = e.button.y;
+      return true;
+    case SDL_MOUSEMOTION:
+      out->kind = EventKind::kMouseMove;
+      out->x = e.motion.x;
+      out->y = e.motion.y;
+      return true;
+    default: break;
   }
+  out->kind = EventKind::kOther;
+  return true;
 }
 }  // namespace
 

@@ -29,13 +29,28 @@ LRESULT CALLBACK demo_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
       g_pending.push_back({EventKind::kClose, 0, 0});
       return 0;
     case WM_KEYDOWN:
-      g_pending.push_back({EventKind::kKeyDown, static_cast<int>(wparam), 0});
+      g_pending.push_back({EventKind::kKeyDown, static_cast<int>(wparam), 0, GetKeyState(VK_SHIFT) < 0});
       if (wparam == vk::kEscape) return 0;
       break;
     case WM_CHAR:
       g_pending.push_back({EventKind::kChar, 0, static_cast<int>(wparam & 0xFF)});
       if ((wparam & 0xFF) == 27) return 0;
       break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE: {
+      PlatformEvent e;
+      e.kind = message == WM_LBUTTONDOWN ? EventKind::kMouseDown
+               : message == WM_LBUTTONUP ? EventKind::kMouseUp
+                                         : EventKind::kMouseMove;
+      // Signed 16-bit client coordinates: a drag held beyond the window goes negative.
+      e.x = static_cast<int16_t>(LOWORD(lparam));
+      e.y = static_cast<int16_t>(HIWORD(lparam));
+      if (message == WM_LBUTTONDOWN) SetCapture(window);
+      if (message == WM_LBUTTONUP) ReleaseCapture();
+      g_pending.push_back(e);
+      return 0;
+    }
     default: break;
   }
   return DefWindowProcA(window, message, wparam, lparam);

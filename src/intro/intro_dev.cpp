@@ -1,0 +1,211 @@
+// The demo maker's mode in the director. Everything the frame moves on from one frame to
+// the next (the scene's ramps, orbit scale and glow, the scroller's offset, the music
+// tracking and the cues) is copied whole: the start's copy is where a seek replays from,
+// and the seek's copy is what a paused frame is drawn from each time.
+#include "intro/intro_dev.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "intro/director.h"
+#include "music/xm_heard_schedule.h"
+#include "music/xm_timeline.h"
+#include "scene/solar_scene.h"
+#include "sys/gl_entry_points.h"
+#include "text/scroller.h"
+
+namespace {
+
+struct DirectorState {
+  SceneAnimation anim{};
+  float shaft_weight = 0;
+  float orbit_scale = 0;
+  GlowState glow{};
+  float scroll_offset = 0;
+  MusicTracking tracking;
+  int32_t cue_count = 0;
+  float time = 0;
+};
+
+struct DevDirector {
+  DirectorState start;
+  DirectorState held;
+  std::unique_ptr<XmHeardSchedule> schedule;
+  std::vector<IntroCue> cues;
+  std::vector<int64_t> order_frames;  // where each order position is first heard
+  int64_t pass_frames = 0;
+};
+DevDirector g_dev;
+
+DirectorState save(const Director& d) {
+  DirectorState s;
+  if (d.scene != nullptr) {
+    s.anim = d.scene->anim;
+    s.shaft_weight = d.scene->shafts.weight;
+    if (d.scene->sun != nullptr) {
+      s.orbit_scale = d.scene->sun->orbitScale;
+      s.glow = d.scene->sun->glow;
+    }
+  }
+  if (d.scroller != nullptr) s.scroll_offset = d.scroller->scroll_offset;
+  s.tracking = d.tracking;
+  s.cue_count = d.cue_count;
+  s.time = d.time;
+  return s;
+}
+
+// The cues beyond the saved count are dropped: a replay notes them again.
+void restore(Director& d, const DirectorState& s) {
+  if (d.scene != nullptr) {
+    d.scene->anim = s.anim;
+    d.scene->shafts.weight = s.shaft_weight;
+    if (d.scene->sun != nullptr) {
+      d.scene->sun->orbitScale = s.orbit_scale;
+      d.scene->sun->glow = s.glow;
+    }
+  }
+  if (d.scroller != nullptr) d.scroller->scroll_offset = s.scroll_offset;
+  d.tracking = s.tracking;
+  d.cue_count = s.cue_count;
+  d.time = s.time;
+}
+
+// Frame k of a run stepped at fps, in whole milliseconds (as a capture times its frames).
+uint32_t frame_ms(int64_t frame, int32_t fps) {
+  return static_cast<uint32_t>((frame * 1000 + fps / 2) / fps);
+}
+
+// Hands over the records a steady sink has taken by `ms` that are not taken yet.
+template <typename Take>
+void take_scheduled(XmHeardSchedule* schedule, uint64_t ms, Take take) {
+  const uint64_t heard = xm_block_heard_at_ms(ms);
+  while (schedule->blocks <= heard) take(xm_schedule_next(schedule));
+}
+
+void find_order_starts(XmSong* song) {
+  g_dev.order_frames.assign(static_cast<size_t>(song->song_length), -1);
+  g_dev.pass_frames = xm_row_timeline(song, -1, [](const XmRowStart& r) {
+    auto& first = g_dev.order_frames[static_cast<size_t>(r.order)];
+    if (first < 0) first = r.frame;
+  });
+}
+
+}  // namespace
+
+const char* cue_name(SceneEvent event) {
+  switch (event) {
+    case SceneEvent::StartLightShafts: return "shafts";
+    case SceneEvent::OpenOrbits: return "orbits";
+    case SceneEvent::StartSunGlow: return "sun";
+    case SceneEvent::PulseLightShafts: return "pulse";
+  }
+  return "?";
+}
+
+void note_cues(Director& d, const XmNote* cells, XmBlockPosition p, float t) {
+  SceneEvent fired[kTriggerRuleCount];
+  const int count = matchTriggers(cells, d.song->channels, fired);
+  for (int i = 0; i < count && d.cue_count < kCueCapacity; ++i) {
+    d.cues[d.cue_count++] = IntroCue{fired[i], t, p.order, p.row};
+  }
+}
+
+void intro_dev_begin() {
+  Director& d = g_director;
+  if (d.cues != nullptr) return;  // begun already: the start's state stays the one kept
+  g_dev.cues.assign(kCueCapacity, IntroCue{});
+  d.cues = g_dev.cues.data();
+  d.cue_count = 0;
+  g_dev.start = save(d);
+  g_dev.schedule = std::make_unique<XmHeardSchedule>();
+  if (d.song != nullptr) find_order_starts(d.song);
+}
+
+void intro_dev_seek(uint32_t ms, int32_t fps, bool paused) {
+  Director& d = g_director;
+  restore(d, g_dev.start);
+  if (d.song != nullptr) xm_schedule_start(g_dev.schedule.get(), d.song);
+  auto take = [&d](float t) {
+    return [&d, t](XmBlockPosition p) { take_heard_record(d, p, t); };
+  };
+  // The frames before: computed, not drawn. Then the frame at `ms` takes its records.
+  for (int64_t k = 0;; ++k) {
+    const uint32_t at = std::min(frame_ms(k, fps), ms);
+    const float t = static_cast<float>(at) * 0.001f;
+    if (d.song != nullptr) take_scheduled(g_dev.schedule.get(), at, take(t));
+    d.time = t;
+    if (at >= ms) break;
+    advance_content(d, t);
+  }
+  g_dev.held = save(d);
+  if (d.song == nullptr) return;
+  xm_play_from_frame(d.song, xm_frame_at_ms(ms));
+  if (paused) xm_pause(d.song, true);
+  // The restarted journal's first record stands for the block the seek has just taken.
+  d.tracking.next_block = 1;
+  g_dev.held.tracking.next_block = 1;
+}
+
+void intro_dev_draw_held() {
+  Director& d = g_director;
+  // A frame's picture also depends on what the frame before it left behind in the GL
+  // state and the render targets, and the overlay and the swap in between leave other
+  // things there. A first draw, thrown away, leaves what a frame leaves: the second is
+  // then the picture an uninterrupted run shows at any time but 0, whose frame, the run's
+  // first, comes straight after the set-up and differs a little.
+  for (int pass = 0; pass < 2; ++pass) {
+    restore(d, g_dev.held);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_content(d, d.time);
+  }
+}
+
+void intro_dev_resume() { xm_pause(g_director.song, false); }
+
+void intro_dev_set_framebuffer(int32_t width, int32_t height) {
+  Director& d = g_director;
+  d.settings->framebuffer_width = width;
+  d.settings->framebuffer_height = height;
+  if (d.scene != nullptr) resizeSceneTargets(*d.scene, width, height);
+}
+
+int32_t intro_dev_cues(const IntroCue** cues) {
+  *cues = g_director.cues;
+  return g_director.cue_count;
+}
+
+std::vector<IntroCue> intro_dev_cue_schedule(int32_t fps) {
+  std::vector<IntroCue> out;
+  Director& d = g_director;
+  if (d.song == nullptr) return out;
+  XmHeardSchedule schedule;
+  xm_schedule_start(&schedule, d.song);
+  MusicTracking tracking;
+  const int64_t end_ms = g_dev.pass_frames * 1000 / kXmOutputRate;
+  for (int64_t k = 0; frame_ms(k, fps) <= end_ms; ++k) {
+    const float t = static_cast<float>(frame_ms(k, fps)) * 0.001f;
+    take_scheduled(&schedule, frame_ms(k, fps), [&](XmBlockPosition p) {
+      const XmNote* cells = music_tracking_update(&tracking, d.song, p.order, p.row);
+      if (cells == nullptr) return;
+      SceneEvent fired[kTriggerRuleCount];
+      const int count = matchTriggers(cells, d.song->channels, fired);
+      for (int i = 0; i < count; ++i) out.push_back(IntroCue{fired[i], t, p.order, p.row});
+    });
+  }
+  return out;
+}
+
+double intro_dev_song_seconds() { return static_cast<double>(g_dev.pass_frames) / kXmOutputRate; }
+
+void intro_dev_position(int32_t* order, int32_t* pattern, int32_t* row) {
+  const Director& d = g_director;
+  *order = d.tracking.pattern < 0 ? 0 : xm_get_order(d.song);
+  *pattern = d.tracking.pattern < 0 ? 0 : d.tracking.pattern;
+  *row = d.tracking.row < 0 ? 0 : d.tracking.row;
+}
+
+double intro_dev_order_start(int32_t order) {
+  if (order < 0 || order >= static_cast<int32_t>(g_dev.order_frames.size())) return -1;
+  const int64_t frame = g_dev.order_frames[static_cast<size_t>(order)];
+  return frame < 0 ? -1 : static_cast<double>(frame) / kXmOutputRate;
+}

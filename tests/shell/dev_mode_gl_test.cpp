@@ -1,0 +1,284 @@
+// The demo maker's mode in one process with real GL, keys and clicks going through the
+// platform's event queue. The reference is an uninterrupted run stepped as a capture
+// steps (the virtual clock, the music following it through the offline sink, frames
+// before the wanted ones computed without drawing): after every jump, forwards,
+// backwards and across cues, the frame F12 saves must be that run's frame at the time,
+// and the cues fired so far that run's cues. Then a pause must hold the frame and the
+// heard position, and a loop must wrap.
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/capture.h"
+#include "app/dev_overlay.h"
+#include "app/dev_session.h"
+#include "intro/intro.h"
+#include "music/xm_output.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/vk.h"
+#include "platform/wave_out.h"
+#include "support/gl_fixture.h"
+#include "sys/app_window.h"
+
+namespace {
+constexpr int kW = 320;
+constexpr int kH = 240;
+
+struct Moment {
+  std::vector<unsigned char> rgb;  // bottom row first
+  std::vector<IntroCue> cues;
+};
+
+std::vector<IntroCue> fired_cues() {
+  const IntroCue* cues = nullptr;
+  const int32_t n = intro_dev_cues(&cues);
+  return {cues, cues + n};
+}
+
+std::vector<unsigned char> read_rgb() {
+  std::vector<unsigned char> rgb(static_cast<size_t>(kW) * kH * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
+}
+
+// A saved PNG as RGB rows, bottom row first (as the reference was read).
+std::vector<unsigned char> load_png(const std::string& name) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(name.c_str(), &w, &h, &n, 3);
+  std::vector<unsigned char> rgb;
+  if (data != nullptr && w == kW && h == kH) {
+    rgb.resize(static_cast<size_t>(w) * h * 3);
+    const size_t row = static_cast<size_t>(w) * 3;
+    for (int y = 0; y < h; ++y) std::copy_n(data + static_cast<size_t>(h - 1 - y) * row, row, &rgb[static_cast<size_t>(y) * row]);
+  }
+  stbi_image_free(data);
+  return rgb;
+}
+
+// Where two pictures differ, for the failure message.
+std::string difference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+  int count = 0, x0 = kW, x1 = -1, y0 = kH, y1 = -1, most = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const int d = std::abs(a[i] - b[i]);
+    if (d == 0) continue;
+    ++count;
+    const int p = static_cast<int>(i / 3);
+    x0 = std::min(x0, p % kW), x1 = std::max(x1, p % kW);
+    y0 = std::min(y0, p / kW), y1 = std::max(y1, p / kW);
+    most = std::max(most, d);
+  }
+  return std::to_string(count) + " channels differ, by up to " + std::to_string(most) + ", in x " +
+         std::to_string(x0) + ".." + std::to_string(x1) + ", y " + std::to_string(y0) + ".." + std::to_string(y1) +
+         " (from the bottom)";
+}
+
+bool same_cues(const std::vector<IntroCue>& a, const std::vector<IntroCue>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const IntroCue& x, const IntroCue& y) {
+    return x.event == y.event && x.time == y.time && x.order == y.order && x.row == y.row;
+  });
+}
+
+uint32_t snapped(double seconds) {
+  const auto ms = static_cast<int64_t>(seconds * 1000.0 + 0.5);
+  return capture_frame_ms(static_cast<int>((ms * kDevFps + 500) / 1000), kDevFps);
+}
+
+PlatformEvent key(int vk, bool shift = false) {
+  PlatformEvent e;
+  e.kind = EventKind::kKeyDown;
+  e.key = vk;
+  e.shift = shift;
+  return e;
+}
+
+PlatformEvent character(int code) {
+  PlatformEvent e;
+  e.kind = EventKind::kChar;
+  e.code = code;
+  return e;
+}
+
+PlatformEvent mouse(EventKind kind, int x, int y) {
+  PlatformEvent e;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+}  // namespace
+
+class DevModeTest : public GlTest {
+ protected:
+  static void SetUpTestSuite() {
+    GlTest::SetUpTestSuite();
+    dir_ = std::make_unique<ScopedWorkDir>();
+    settings_.width = kW;
+    settings_.height = kH;
+    settings_.aspect = static_cast<float>(kW) / kH;
+    settings_.framebuffer_width = settings_.framebuffer_height = 256;
+    settings_.postprocessing = 1;
+    clock_use_virtual(kDevClockStart);
+    wave_out_use_offline(std::filesystem::path(dir_->path()) / "audio.wav");
+    xm_output_set_pacing(XmPacing::kCallerSteps);
+    ASSERT_EQ(intro_init(0, LoadingProgress{}, &settings_), 1);
+    intro_dev_begin();
+    app_ = AppWindow{nullptr, window_, &settings_};
+  }
+  static void TearDownTestSuite() {
+    intro_end();
+    clock_use_real();
+    dir_.reset();
+  }
+
+  // The uninterrupted run up to the last of `times`, keeping its frames and cues there.
+  static void run_reference(std::vector<uint32_t> times) {
+    std::sort(times.begin(), times.end());
+    for (int k = 0; capture_frame_ms(k, kDevFps) <= times.back(); ++k) {
+      const uint32_t ms = capture_frame_ms(k, kDevFps);
+      clock_set_virtual(kDevClockStart + ms);
+      xm_output_step();
+      if (!std::binary_search(times.begin(), times.end(), ms)) {
+        intro_skip_frame();
+        continue;
+      }
+      intro_frame();
+      reference_[ms] = Moment{read_rgb(), fired_cues()};
+    }
+  }
+
+  // Queues the events, then one frame and a screenshot; what the screenshot shows.
+  static std::vector<unsigned char> after(const std::vector<PlatformEvent>& events, uint32_t real_ms) {
+    for (const PlatformEvent& e : events) push_test_event(e);
+    push_test_event(key(vk::kF12));
+    const size_t saved = session_.saved.size();
+    EXPECT_TRUE(dev_pump(&session_, real_ms));
+    EXPECT_EQ(session_.saved.size(), saved + 1);
+    return session_.saved.size() > saved ? load_png(session_.saved.back()) : std::vector<unsigned char>{};
+  }
+
+  static std::unique_ptr<ScopedWorkDir> dir_;
+  static DisplaySettings settings_;
+  static AppWindow app_;
+  static DevSession session_;
+  static std::map<uint32_t, Moment> reference_;
+};
+
+std::unique_ptr<ScopedWorkDir> DevModeTest::dir_;
+DisplaySettings DevModeTest::settings_;
+AppWindow DevModeTest::app_;
+DevSession DevModeTest::session_;
+std::map<uint32_t, Moment> DevModeTest::reference_;
+
+TEST_F(DevModeTest, JumpsGiveTheUninterruptedRunsFrameAndCues) {
+  const DevRect bar = timeline_rect(kW, kH);
+  const uint32_t song_ms = static_cast<uint32_t>(intro_dev_song_seconds() * 1000.0);
+  ASSERT_GT(song_ms, 60000u);
+  // A click just after the third cue of the song, so that the jump crosses cues.
+  const std::vector<IntroCue> schedule = intro_dev_cue_schedule(kDevFps);
+  ASSERT_GE(schedule.size(), 3u);
+  const auto third_ms = static_cast<int>(schedule[2].time * 1000.0f) + 1500;
+  const int click_x = bar.left + static_cast<int>(static_cast<int64_t>(bar.right - bar.left) * third_ms / song_ms);
+  const uint32_t clicked = snapped(timeline_ms_at(bar, click_x, song_ms) / 1000.0);
+  // The order after the one playing at 11 s, as PgDn finds it.
+  int32_t order = 0;
+  while (intro_dev_order_start(order + 1) >= 0 && intro_dev_order_start(order + 1) <= 11.0) ++order;
+  const uint32_t next_order = snapped(intro_dev_order_start(order + 1));
+  struct Step {
+    const char* what;
+    std::vector<PlatformEvent> events;
+    uint32_t expected_ms;
+  };
+  const std::vector<Step> steps = {
+      {"the start", {}, 0},
+      {"right", {key(vk::kRight)}, 1000},
+      {"shift right", {key(vk::kRight, true)}, 11000},
+      {"page down", {key(vk::kNext)}, next_order},
+      {"left", {key(vk::kLeft)}, next_order - 1000},
+      {"a click on the timeline", {mouse(EventKind::kMouseDown, click_x, bar.top + 2)}, clicked},
+      {"a drag back", {mouse(EventKind::kMouseMove, bar.left, bar.top + 2),
+                       mouse(EventKind::kMouseMove, click_x / 2, bar.top + 2),
+                       mouse(EventKind::kMouseUp, click_x / 2, bar.top + 2)},
+       snapped(timeline_ms_at(bar, click_x / 2, song_ms) / 1000.0)},
+      {"shift left", {key(vk::kLeft, true)}, snapped(timeline_ms_at(bar, click_x / 2, song_ms) / 1000.0) - 10000},
+      {"home", {key(vk::kHome)}, 0},
+  };
+  std::vector<uint32_t> times;
+  for (const Step& s : steps) times.push_back(s.expected_ms);
+  run_reference(times);
+  ASSERT_GE(reference_[clicked].cues.size(), 3u) << "the click should land after some cues";
+
+  dev_open(&session_, &app_, DevStart{0, true, std::nullopt});
+  std::vector<unsigned char> at_zero;
+  for (const Step& s : steps) {
+    const std::vector<unsigned char> shown = after(s.events, 0);
+    EXPECT_EQ(session_.time_ms, s.expected_ms) << s.what;
+    const Moment& m = reference_[s.expected_ms];
+    // The run's first frame follows the set-up, not a frame: the mode's frame at 0 is
+    // only held to be the same each time.
+    if (s.expected_ms == 0) {
+      if (at_zero.empty()) at_zero = shown;
+      EXPECT_TRUE(shown == at_zero) << s.what << ": " << difference(shown, at_zero);
+    } else {
+      EXPECT_TRUE(shown == m.rgb) << s.what << " at " << s.expected_ms << " ms: " << difference(shown, m.rgb);
+    }
+    EXPECT_TRUE(same_cues(fired_cues(), m.cues))
+        << s.what << ": " << fired_cues().size() << " cues fired, " << m.cues.size() << " expected";
+  }
+}
+
+TEST_F(DevModeTest, APauseHoldsTheFrameAndTheSound) {
+  ASSERT_TRUE(session_.app != nullptr) << "runs after the jumps";
+  const std::vector<unsigned char> first = after({key(vk::kRight)}, 10000);
+  ASSERT_TRUE(session_.paused);
+  const int32_t heard = xm_heard_block();
+  // A second of clock passes for the sink: paused, it plays none of it.
+  clock_advance_virtual(1000);
+  xm_output_step();
+  EXPECT_EQ(xm_heard_block(), heard);
+  const std::vector<unsigned char> later = after({}, 12000);
+  EXPECT_TRUE(first == later) << difference(first, later);
+  EXPECT_EQ(xm_heard_block(), heard);
+  EXPECT_EQ(session_.time_ms, 1000u);
+  // Space: picture and sound go on together.
+  after({key(vk::kSpace)}, 12000);
+  for (uint32_t real = 12000; real <= 13000; real += 100) EXPECT_TRUE(dev_pump(&session_, real));
+  EXPECT_EQ(session_.time_ms, 2000u);
+  EXPECT_NE(xm_heard_block(), heard);
+  // Space again: the frame of the grid the time had reached, held.
+  const std::vector<unsigned char> paused = after({key(vk::kSpace)}, 13010);
+  EXPECT_TRUE(session_.paused);
+  EXPECT_EQ(session_.time_ms, snapped(2.010));
+  EXPECT_TRUE(after({}, 15000) == paused);
+}
+
+TEST_F(DevModeTest, ALoopWrapsPictureAndMusic) {
+  ASSERT_TRUE(session_.app != nullptr) << "runs after the jumps";
+  after({key(vk::kHome), key(vk::kRight)}, 20000);  // paused at 1 s
+  after({character('['), key(vk::kSpace)}, 20000);
+  for (uint32_t real = 20000; real < 20500; real += 100) dev_pump(&session_, real);
+  // The end set where the time is: the frame wraps at once to the loop's start, as the
+  // uninterrupted run has it there.
+  const std::vector<unsigned char> wrapped = after({character(']')}, 20500);
+  EXPECT_EQ(session_.loop_start, 1000u);
+  EXPECT_EQ(session_.loop_end, 1500u);
+  EXPECT_EQ(session_.time_ms, 1000u);
+  EXPECT_TRUE(wrapped == reference_[1000].rgb);
+  // And again, for as long as it plays.
+  for (uint32_t real = 20500; real <= 22000; real += 100) {
+    dev_pump(&session_, real);
+    EXPECT_LT(session_.time_ms, 1500u);
+  }
+  // Cleared: the time runs past the end again.
+  after({character('\\')}, 22000);
+  for (uint32_t real = 22000; real <= 23000; real += 100) dev_pump(&session_, real);
+  EXPECT_GT(session_.time_ms, 1500u);
+}
