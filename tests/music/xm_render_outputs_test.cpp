@@ -132,6 +132,26 @@ TEST_F(XmRenderOutputs, StemsAddUpToTheWholeRender) {
   for (size_t i = 0; i < solo.size(); ++i) ASSERT_NEAR(seventh[i] * 32768.0, solo[i], 0.5 + 1e-3) << i;
 }
 
+// Stereo separation: 0 is mono, 100 leaves the mix as it is, 200 widens it.
+TEST_F(XmRenderOutputs, StereoSeparation) {
+  const std::string span = " --start 20 --seconds 1";
+  std::vector<int16_t> mix[3];
+  const char* percents[] = {"0", "100", "200"};
+  for (int i = 0; i < 3; ++i) {
+    const std::string out = at(std::string("s") + percents[i] + ".wav");
+    ASSERT_EQ(run_tool("render " + kModule + " -o " + out + " --stereo " + percents[i] + span).status, 0);
+    mix[i] = samples_of<int16_t>(bytes_of(out));
+  }
+  ASSERT_EQ(run_tool("render " + kModule + " -o " + at("plain.wav") + span).status, 0);
+  EXPECT_TRUE(mix[1] == samples_of<int16_t>(bytes_of(at("plain.wav")))) << "100 changes nothing";
+  double side[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i)
+    for (size_t f = 0; f + 1 < mix[i].size(); f += 2) side[i] += std::abs(mix[i][f] - mix[i][f + 1]);
+  EXPECT_EQ(side[0], 0) << "0 is mono";
+  EXPECT_GT(side[1], 0) << "the module pans";
+  EXPECT_GT(side[2], 1.8 * side[1]) << "200 doubles the side, less what clips";
+}
+
 // FLAC holds exactly the WAV's samples; Ogg Vorbis is lossy, but as long.
 TEST_F(XmRenderOutputs, FlacAndOggHoldTheSound) {
   if (!have("flac") || !have("sox")) GTEST_SKIP() << "flac and sox are needed to decode";
