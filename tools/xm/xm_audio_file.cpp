@@ -24,8 +24,9 @@ std::string lower(std::string s) {
 // process's writing of the same name.
 std::string temporary_name(const std::string& path) {
   const fs::path p(path);
-  const std::string tag = std::to_string(std::random_device{}());
-  return (p.parent_path() / ("." + p.filename().string() + ".kelvaron-xm-" + tag)).string();
+  std::string name = ".";
+  name.append(p.filename().string()).append(".kelvaron-xm-").append(std::to_string(std::random_device{}()));
+  return (p.parent_path() / name).string();
 }
 
 }  // namespace
