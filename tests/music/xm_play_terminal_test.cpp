@@ -334,6 +334,10 @@ TEST_F(XmPlayTerminal, ElsewhereALinePerOrderOrNothing) {
       fast + "\n0:00  order 0/3  pattern 0\n0:00  order 1/3  pattern 1\n0:01  order 2/3  pattern 2\n";
   const std::string again = "0:01  order 0/3  pattern 0\n0:02  order 1/3  pattern 1\n0:03  order 2/3  pattern 2\n";
   EXPECT_EQ(both.out, once + again + once + again) << "each song, and --repeat 1 plays it twice";
+
+  ToolResult late = run_tool_with_env("SDL_AUDIODRIVER=dummy", "play " + fast + " --start 5 </dev/null");
+  EXPECT_EQ(late.status, 1);
+  EXPECT_EQ(late.err, "kelvaron-xm: " + fast + ": --start lies at or past the song's end\n");
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ void report(Session& s, const char* what) {
   s.shown_length = 0;
 }
 
-enum class Step { kGoOn, kQuit, kNext, kPrevious, kFailed };
+enum class Step { kGoOn, kQuit, kNext, kPrevious, kFailed, kPassedOver };
 
 Step moved(bool ok) { return ok ? Step::kGoOn : Step::kFailed; }
 
@@ -206,6 +206,10 @@ struct Playlist {
 // Plays one loaded song; what the listener asked for next.
 Step play_song(Playlist& list, XmSong* song, const std::string& name) {
   const int64_t end = xm_end_frame(song, list.span);
+  if (list.span.start >= end) {
+    std::fprintf(stderr, "kelvaron-xm: %s: --start lies at or past the song's end\n", name.c_str());
+    return Step::kPassedOver;
+  }
   Session s{song, list.display, end, list.hearing.stereo};
   s.view.length = end == kXmNoEnd ? -1 : end;
   s.view.muted = list.hearing.muted;
@@ -223,7 +227,7 @@ Step play_song(Playlist& list, XmSong* song, const std::string& name) {
     std::fprintf(stderr, "kelvaron-xm: no audio device opened; playing silently\n");
     list.warned_silent = true;
   }
-  const Step step = s.start >= s.length ? Step::kNext : run_session(s, list.keys);
+  const Step step = run_session(s, list.keys);
   list.hearing.muted = s.view.muted;
   if (s.shown_length > 0) write_out("\n", 1);
   xm_stop(song);
@@ -256,7 +260,9 @@ int xm_play_command(const std::vector<std::string>& files, const XmSpan& span, c
     if (const int signal = stop_signal(); signal != 0) return stop_signal_status(signal);
     if (step == Step::kQuit) break;
     if (step == Step::kFailed) return 1;
-    direction = step == Step::kPrevious ? -1 : 1;
+    if (step == Step::kPassedOver) failed = true;
+    if (step != Step::kPassedOver) direction = step == Step::kPrevious ? -1 : 1;
+    if (step == Step::kPassedOver && direction < 0 && i == 0) direction = 1;
     if (direction < 0 && i == 0) continue;  // the first song again
     i = direction < 0 ? i - 1 : i + 1;
   }
