@@ -20,23 +20,30 @@ void xm_ring_start(XmBlockRing* ring, XmSong* song) {
   ring->mix_index = 0;
 }
 
-void xm_fill_block(XmBlockRing* ring) {
-  XmPlayer& p = ring->player;
-  std::fill(std::begin(ring->mix), std::end(ring->mix), 0.0f);
+void xm_run_frames(XmPlayer* p, int32_t frames, XmMixStretch mix, void* context) {
   int32_t done = 0;
-  int32_t left = p.state.samples_left;
-  while (done < kXmBlockFrames) {
+  int32_t left = p->state.samples_left;
+  while (done < frames) {
     if (left <= 0) {
-      xm_tick(&p);
-      left = std::max(1, p.state.samples_per_tick);  // read after the tick: F applies at once
+      xm_tick(p);
+      left = std::max(1, p->state.samples_per_tick);  // read after the tick: F applies at once
     }
-    int32_t n = std::min(left, kXmBlockFrames - done);
-    xm_mix(&p, ring->mix + 2 * done, n);
+    int32_t n = std::min(left, frames - done);
+    mix(context, p, done, n);
     done += n;
     left -= n;
   }
+  p->state.samples_left = left;
+}
+
+void xm_fill_block(XmBlockRing* ring) {
+  XmPlayer& p = ring->player;
+  std::fill(std::begin(ring->mix), std::end(ring->mix), 0.0f);
+  xm_run_frames(&p, kXmBlockFrames, [](void* mix, XmPlayer* player, int32_t offset, int32_t count) {
+    xm_mix(player, static_cast<float*>(mix) + 2 * offset, count);
+  }, ring->mix);
   ring->positions[ring->mix_index].store(pack(p.state.order, p.state.row), std::memory_order_release);
-  p.state.samples_left = left;
+  xm_apply_stereo(ring->mix, kXmBlockFrames, p.stereo_percent);
   xm_float_to_pcm16(ring->pcm + 2 * ring->mix_index * kXmBlockFrames, ring->mix, kXmBlockFrames);
   ring->mix_index = (ring->mix_index + 1) % kXmRingBlocks;
 }

@@ -26,6 +26,12 @@ struct XmBlockRing {
 // Starts `song` from its beginning: player state, ring and records zeroed, block 0 next.
 void xm_ring_start(XmBlockRing* ring, XmSong* song);
 
+// Runs the player over `frames` frames: the ticks that fall into them, and between ticks
+// `mix(context, offset, count)` for each stretch of frames from `offset`. A block filler
+// mixes each stretch as it likes (the whole mix, or each channel apart).
+using XmMixStretch = void (*)(void* context, XmPlayer* player, int32_t offset, int32_t count);
+void xm_run_frames(XmPlayer* player, int32_t frames, XmMixStretch mix, void* context);
+
 // Mixes the block at the mix index: runs the ticks that fall into it, records the song's
 // position at its end, converts it into the PCM ring and moves the index on (wrapping).
 void xm_fill_block(XmBlockRing* ring);

@@ -5,6 +5,8 @@
 // follows in playback.
 #include "music/xm_mixer.h"
 
+#include <algorithm>  // std::fill
+
 #include "music/xm_mix_voice.h"
 
 namespace {
@@ -78,10 +80,27 @@ void mix_voice(XmVoice& v, float* out, int32_t count, const Runs& runs) {
   }
 }
 
+// A muted voice runs exactly as a heard one, ramps and loops included, into a scratch
+// block that is thrown away: unmuted, it goes on where it would have been.
+void mix_unheard(XmVoice& v, int32_t count, const Runs& runs) {
+  alignas(16) thread_local float scratch[2 * kXmBlockFrames];
+  for (int32_t done = 0; done < count && v.sample != nullptr;) {
+    const int32_t n = count - done < kXmBlockFrames ? count - done : kXmBlockFrames;
+    std::fill(scratch, scratch + 2 * n, 0.0f);
+    mix_voice(v, scratch, n, runs);
+    done += n;
+  }
+}
+
 void mix_all(XmPlayer* player, float* destination, int32_t count, const Runs& runs) {
   if (count <= 0) return;
   for (XmVoice& v : player->voices) {
-    if (v.sample != nullptr) mix_voice(v, destination, count, runs);
+    if (v.sample == nullptr) continue;
+    if (player->muted_channels >> (v.index % kXmMaxChannels) & 1) {
+      mix_unheard(v, count, runs);
+    } else {
+      mix_voice(v, destination, count, runs);
+    }
   }
 }
 
@@ -93,4 +112,23 @@ void xm_mix(XmPlayer* player, float* destination, int32_t count) {
 
 void xm_mix_scalar(XmPlayer* player, float* destination, int32_t count) {
   mix_all(player, destination, count, kScalarRuns);
+}
+
+void xm_mix_channel(XmPlayer* player, int32_t channel, float* destination, int32_t count) {
+  if (count <= 0 || channel < 0 || channel >= kXmMaxChannels) return;
+  for (int32_t i = channel; i < kXmVoices; i += kXmMaxChannels) {
+    XmVoice& v = player->voices[i];
+    if (v.sample != nullptr) mix_voice(v, destination, count, kVectorRuns);
+  }
+}
+
+void xm_apply_stereo(float* frames, int32_t count, int32_t percent) {
+  if (percent == 100) return;
+  const float k = static_cast<float>(percent) / 100.0f;
+  for (int32_t i = 0; i < count; ++i) {
+    const float mid = (frames[2 * i] + frames[2 * i + 1]) * 0.5f;
+    const float side = (frames[2 * i] - frames[2 * i + 1]) * 0.5f * k;
+    frames[2 * i] = mid + side;
+    frames[2 * i + 1] = mid - side;
+  }
 }

@@ -16,8 +16,19 @@ inline constexpr int32_t kXmRingFrames = kXmRingBlocks * kXmBlockFrames;
 inline constexpr int32_t kXmRampFrames = kXmOutputRate * 128 / 44100;
 
 // Adds `count` frames of every active voice into the interleaved stereo floats at
-// `destination` (left first). A count of 0 or less does nothing.
+// `destination` (left first). The voices of muted channels move on as if heard, but add
+// nothing. A count of 0 or less does nothing.
 void xm_mix(XmPlayer* player, float* destination, int32_t count);
+
+// The same for the two voices of channel `channel` alone (voices c and c + 32), muted or
+// not: a channel's share of the mix. Mixing every channel this way leaves each voice
+// where xm_mix would.
+void xm_mix_channel(XmPlayer* player, int32_t channel, float* destination, int32_t count);
+
+// Widens or narrows the stereo image of `frames` interleaved frames: the side (L - R)/2
+// is scaled by percent/100 around the middle (L + R)/2. 0 is mono, 100 leaves the frames
+// exactly as they are, 200 doubles the side.
+void xm_apply_stereo(float* frames, int32_t count, int32_t percent);
 
 // Rounds each of frames x 2 floats to the nearest integer (ties to even) and clips it
 // to 16 bits. Frames of 0 or less, or a missing pointer, do nothing.

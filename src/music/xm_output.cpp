@@ -11,6 +11,11 @@
 // was overtaken sees it. The ring itself is written by one thread at a time: xm_play
 // prefills it before the thread exists, the thread (or the stepping caller) refills it,
 // and xm_stop releases it only after the thread has ended.
+//
+// A change of how the mix is heard (muted channels, stereo) should not wait the ring's
+// two seconds: the player's state is kept as it was before each block was mixed, and
+// the blocks from a little after the one being heard on are mixed again from there. The
+// lead is beyond what the device has already taken from the ring.
 #include "music/xm_output.h"
 
 #include <algorithm>
@@ -30,6 +35,8 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 constexpr int32_t kFrameBytes = 4;  // two 16-bit samples
+// Blocks after the one being heard that stay as they are when the mix changes (200 ms).
+constexpr int32_t kRemixLeadBlocks = 10;
 
 // A journal entry: the block number above the order position and the row.
 uint64_t journal_entry(uint64_t block, XmBlockPosition p) {
@@ -56,6 +63,10 @@ struct XmOutput {
   std::atomic<int32_t> heard_block{0};
   std::atomic<uint64_t> heard_count{0};  // number of the block being heard
   std::atomic<uint64_t> journal[kXmHeardBlocksKept];
+  std::unique_ptr<XmPlayer[]> before_block;  // the player before each ring block was mixed
+  std::atomic<uint32_t> muted_channels{0};
+  std::atomic<int32_t> stereo_percent{100};
+  std::atomic<bool> mix_changed{false};
 };
 // The heard count and the journal are read by the frame loop while the audio thread
 // writes them: no lock may stand between the two, on 32-bit x86 either.
@@ -67,6 +78,7 @@ void shut_down(XmOutput& out) {
   wave_out_reset(&out.device);
   wave_out_close(&out.device);
   out.ring.reset();
+  out.before_block.reset();
   out.song = nullptr;
   out.heard_block.store(0, std::memory_order_release);
   out.heard_count.store(0, std::memory_order_release);
@@ -85,6 +97,27 @@ void journal_heard(XmOutput& out, uint64_t block, int32_t ring_block) {
   out.heard_count.store(block, std::memory_order_release);
 }
 
+// Mixes the block at the mix index, keeping the player's state from before it.
+void fill_next(XmOutput& out) {
+  XmBlockRing& ring = *out.ring;
+  ring.player.muted_channels = out.muted_channels.load(std::memory_order_relaxed);
+  ring.player.stereo_percent = out.stereo_percent.load(std::memory_order_relaxed);
+  out.before_block[ring.mix_index] = ring.player;
+  xm_fill_block(&ring);
+}
+
+// After a change of the mix: the blocks from the lead on, up to the one being heard
+// (where the filling stands), are mixed again from the state they were mixed from.
+void remix_ahead(XmOutput& out) {
+  if (!out.mix_changed.exchange(false, std::memory_order_acquire)) return;
+  XmBlockRing& ring = *out.ring;
+  const int32_t stop = ring.mix_index;
+  const int32_t first = (out.heard_block.load(std::memory_order_relaxed) + kRemixLeadBlocks) % kXmRingBlocks;
+  ring.player = out.before_block[first];
+  ring.mix_index = first;
+  while (ring.mix_index != stop) fill_next(out);
+}
+
 void refill_played_blocks(XmOutput& out) {
   int32_t playing = playing_block(wave_out_position(&out.device));
   while (out.ring->mix_index != playing) {
@@ -92,8 +125,9 @@ void refill_played_blocks(XmOutput& out) {
     // The block's record first: whoever sees the new heard block then finds its record.
     journal_heard(out, out.heard_count.load(std::memory_order_relaxed) + 1, heard);
     out.heard_block.store(heard, std::memory_order_release);
-    xm_fill_block(out.ring.get());
+    fill_next(out);
   }
+  remix_ahead(out);
 }
 
 void xm_audio_thread() {
@@ -118,39 +152,76 @@ int32_t order_at_frame(XmSong* song, int64_t frame) {
   return order;
 }
 
-// Playback from `order`, or from `frame` within it when that lies beyond its start.
-bool play(XmSong* song, int32_t order, int64_t frame, int64_t* start_frame);
-
 }  // namespace
 
 void xm_output_set_pacing(XmPacing pacing) { g_out.pacing = pacing; }
 
-bool xm_play(XmSong* song) { return xm_play_from(song, 0, nullptr); }
-
-bool xm_play_from(XmSong* song, int32_t order, int64_t* start_frame) {
-  return play(song, order, 0, start_frame);
-}
-
-bool xm_play_from_frame(XmSong* song, int64_t frame) {
-  if (song == nullptr) return false;
-  return play(song, frame > 0 ? order_at_frame(song, frame) : 0, frame, nullptr);
-}
-
 namespace {
-bool play(XmSong* song, int32_t order, int64_t frame, int64_t* start_frame) {
-  if (song == nullptr || order < 0 || order >= song->song_length) return false;
+
+// Opens the device and sets up a ring for `song` from its start; false when no device.
+bool open_ring(XmSong* song) {
   xm_stop(song);
   WaveFormat format{kXmOutputRate, 2, 16};
   if (!wave_out_open(&g_out.device, format)) return false;
   // Value-initialised: the ring and the records start at zero.
   g_out.ring = std::make_unique<XmBlockRing>();
+  g_out.before_block = std::make_unique<XmPlayer[]>(kXmRingBlocks);
   xm_ring_start(g_out.ring.get(), song);
+  g_out.mix_changed.store(false, std::memory_order_relaxed);
+  return true;
+}
+
+bool start_ring(XmSong* song);
+
+}  // namespace
+
+bool xm_play(XmSong* song) { return xm_play_from(song, 0, nullptr); }
+
+bool xm_play_from(XmSong* song, int32_t order, int64_t* start_frame) {
+  if (song == nullptr || order < 0 || order >= song->song_length) return false;
+  if (!open_ring(song)) return false;
   const int64_t skipped = order == 0 ? 0 : xm_player_seek(&g_out.ring->player, order);
   if (start_frame != nullptr) *start_frame = skipped;
+  return start_ring(song);
+}
+
+bool xm_play_from_frame(XmSong* song, int64_t frame) {
+  if (song == nullptr) return false;
+  const int32_t order = frame > 0 ? order_at_frame(song, frame) : 0;
+  if (order < 0 || order >= song->song_length) return false;
+  if (!open_ring(song)) return false;
+  const int64_t skipped = order == 0 ? 0 : xm_player_seek(&g_out.ring->player, order);
   if (frame > skipped) xm_ring_skip(g_out.ring.get(), frame - skipped);
+  return start_ring(song);
+}
+
+bool xm_play_at(XmSong* song, int64_t frame, int64_t* start_frame) {
+  if (song == nullptr || frame < 0) return false;
+  if (!open_ring(song)) return false;
+  const int64_t blocks = frame / kXmBlockFrames;
+  for (int64_t i = 0; i < blocks; ++i) {
+    g_out.ring->mix_index = 0;
+    fill_next(g_out);
+  }
+  g_out.ring->mix_index = 0;
+  if (start_frame != nullptr) *start_frame = blocks * kXmBlockFrames;
+  return start_ring(song);
+}
+
+void xm_output_set_mix(uint32_t muted_channels, int32_t stereo_percent) {
+  g_out.muted_channels.store(muted_channels, std::memory_order_relaxed);
+  g_out.stereo_percent.store(stereo_percent, std::memory_order_relaxed);
+  g_out.mix_changed.store(true, std::memory_order_release);
+}
+
+namespace {
+
+// Mixes the first two seconds, starts the device and, paced by a thread, the thread.
+bool start_ring(XmSong* song) {
   g_out.song = song;
   // The first two seconds are mixed before the device starts; the mix index is back at 0.
-  for (int32_t i = 0; i < kXmRingBlocks; ++i) xm_fill_block(g_out.ring.get());
+  for (int32_t i = 0; i < kXmRingBlocks; ++i) fill_next(g_out);
+  g_out.mix_changed.store(false, std::memory_order_relaxed);
   journal_heard(g_out, 0, 0);
   wave_out_start(&g_out.device, g_out.ring->pcm, sizeof g_out.ring->pcm);
   g_out.stop_request.store(false, std::memory_order_release);
@@ -165,6 +236,7 @@ bool play(XmSong* song, int32_t order, int64_t frame, int64_t* start_frame) {
   }
   return true;
 }
+
 }  // namespace
 
 bool xm_stop(XmSong* song) {

@@ -38,6 +38,18 @@ bool xm_play_from(XmSong* song, int32_t order, int64_t* start_frame);
 // there sound on. False as xm_play; a frame beyond the pass plays from its end.
 bool xm_play_from_frame(XmSong* song, int64_t frame);
 
+// The same from song time `frame` (frames at 44100 Hz from the song's start), rounded
+// down to a whole block: everything before is mixed and thrown away, so the song sounds
+// there exactly as it would have, notes still ringing included. `start_frame` receives
+// the block's start. False when the song is none or `frame` is negative.
+bool xm_play_at(XmSong* song, int64_t frame, int64_t* start_frame);
+
+// How the mix is heard: bit c of `muted_channels` mutes channel c, and the stereo
+// separation in percent (XmPlayer). Process-wide and kept across xm_play; any thread.
+// A change reaches the blocks not yet heard within a fifth of a second, not only those
+// mixed from now on: those already mixed further ahead are mixed again.
+void xm_output_set_mix(uint32_t muted_channels, int32_t stereo_percent);
+
 // Pauses (true) or resumes (false) the device: the sound stops and so does its position,
 // so the heard block, and everything timed by it, waits. Nothing is mixed while paused,
 // since no block is finished. False when `song` is not the one playing or the sink cannot

@@ -131,6 +131,10 @@ struct XmPlayer {
   XmPlayState state;
   XmChannel channels[kXmMaxChannels];
   XmVoice voices[kXmVoices];
+  // How the mix is heard, not what the song does: bit c mutes channel c (its voices run
+  // on, unheard), and the stereo separation in percent (100 = as the song pans).
+  uint32_t muted_channels = 0;
+  int32_t stereo_percent = 100;
 };
 
 // Sets up the state a song starts from: order 0, row 0, default speed and BPM, channels

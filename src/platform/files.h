@@ -28,6 +28,10 @@ std::filesystem::path state_directory_from(const char* xdg_state_home, const cha
 // file calls where narrow names are limited to one code page). Null on failure.
 std::FILE* file_open(const std::filesystem::path& path, const char* mode);
 
+// Standard output set to carry bytes unchanged (Windows would otherwise turn each LF
+// into CR LF), for writing a binary stream such as a WAV to a pipe.
+std::FILE* file_binary_stdout();
+
 // Cuts an open file to `size` bytes (after writing out what its stream holds). False
 // when the file cannot be cut (a device, a pipe).
 bool file_truncate(std::FILE* file, uint64_t size);

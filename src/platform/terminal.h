@@ -8,7 +8,29 @@
 // Main thread only.
 #pragma once
 
-enum class TerminalKey { kNone, kSpace, kQ, kEscape, kLeft, kRight, kOther };
+// A printable ASCII key is its own character ('n', 'H', '1', '!'); q and Q are both kQ.
+enum class TerminalKey : int {
+  kNone = 0,
+  kEscape = 0x1B,
+  kSpace = ' ',
+  kQ = 'q',
+  kLeft = 0x100,
+  kRight,
+  kOther,
+};
+
+// The key of a byte typed alone: printable ASCII is its character, anything else kOther.
+inline TerminalKey terminal_char_key(int c) {
+  if (c == 'Q') return TerminalKey::kQ;
+  if (c == 0x1B) return TerminalKey::kEscape;
+  return c >= ' ' && c < 0x7F ? static_cast<TerminalKey>(c) : TerminalKey::kOther;
+}
+
+// The character of a printable key; 0 for the others.
+inline char terminal_key_char(TerminalKey key) {
+  const int c = static_cast<int>(key);
+  return c >= ' ' && c < 0x7F ? static_cast<char>(c) : '\0';
+}
 
 // Whether standard input, respectively standard output, is a terminal.
 bool terminal_input();

@@ -7,20 +7,11 @@ constexpr unsigned char kEsc = 0x1B;
 // A control sequence's final byte ends it (ECMA-48: 0x40..0x7E).
 bool final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
-TerminalKey plain_key(unsigned char b) {
-  switch (b) {
-    case ' ': return TerminalKey::kSpace;
-    case 'q':
-    case 'Q': return TerminalKey::kQ;
-    default: return TerminalKey::kOther;
-  }
-}
-
 }  // namespace
 
 TerminalKey terminal_parse_key(const unsigned char* bytes, int count, int* used) {
   *used = 1;
-  if (bytes[0] != kEsc) return plain_key(bytes[0]);
+  if (bytes[0] != kEsc) return terminal_char_key(bytes[0]);
   if (count < 2 || (bytes[1] != '[' && bytes[1] != 'O')) return TerminalKey::kEscape;
   // A sequence: parameters (as in ESC [ 1 ; 5 C, with a modifier) up to the final byte.
   int end = 2;

@@ -21,14 +21,15 @@ void put32(unsigned char* p, uint32_t v) {
   put16(p + 2, v >> 16);
 }
 
-// RIFF header of a PCM file with `data_bytes` bytes of samples.
+// RIFF header of a file with `data_bytes` bytes of samples: PCM, or IEEE floats for
+// 32-bit samples (a reader that knows the tag needs no extended format chunk).
 void make_header(unsigned char* h, const WaveFormat& f, uint32_t data_bytes) {
   const uint32_t align = static_cast<uint32_t>(wave_block_align(f));
   std::memcpy(h, "RIFF", 4);
   put32(h + 4, 36 + data_bytes);
   std::memcpy(h + 8, "WAVEfmt ", 8);
   put32(h + 16, 16);
-  put16(h + 20, 1);  // PCM
+  put16(h + 20, f.bits == 32 ? 3 : 1);  // IEEE float or PCM
   put16(h + 22, static_cast<uint32_t>(f.channels));
   put32(h + 24, static_cast<uint32_t>(f.rate));
   put32(h + 28, static_cast<uint32_t>(f.rate) * align);
@@ -106,6 +107,17 @@ void settle_after_failure(WavWriter* w) {
 }  // namespace
 
 bool wav_open(WavWriter* w, const std::filesystem::path& path, const WaveFormat& format) {
+  errno = 0;
+  std::FILE* file = file_open(path, "wb");
+  if (file == nullptr) {
+    w->file = nullptr;
+    w->error = errno != 0 ? errno : EIO;
+    return false;
+  }
+  return wav_open_stream(w, file, format);
+}
+
+bool wav_open_stream(WavWriter* w, std::FILE* file, const WaveFormat& format) {
   w->file = nullptr;
   w->format = format;
   w->data_bytes = w->stated_bytes = w->on_disk = 0;
@@ -113,14 +125,12 @@ bool wav_open(WavWriter* w, const std::filesystem::path& path, const WaveFormat&
   w->error = 0;
   w->header_on_disk = false;
   w->rewrite_every = static_cast<uint32_t>(format.rate / 2 * wave_block_align(format));
-  errno = 0;
-  w->file = file_open(path, "wb");
-  if (w->file == nullptr) return fail(w, errno);
+  w->file = file;
   // Our own buffer gathers the samples: the stream's would hide how much reached the file.
   std::setvbuf(w->file, nullptr, _IONBF, 0);
   w->streaming = std::fseek(w->file, 0, SEEK_CUR) != 0;
   unsigned char header[kHeaderBytes];
-  make_header(header, format, 0);
+  make_header(header, format, w->streaming ? static_cast<uint32_t>(kMaxDataBytes) : 0);
   w->header_on_disk = put(w, header, kHeaderBytes, nullptr);
   if (!w->header_on_disk) settle_after_failure(w);
   return true;

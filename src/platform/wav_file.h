@@ -5,6 +5,7 @@
 // killed outright loses at most the last half second (plus the piece being added).
 // A failed write is remembered with the system's reason: whole sample frames of what
 // reached the file are kept, the rest is cut off, and the header is set to match.
+// Samples of 8 or 16 bits are PCM; samples of 32 bits are IEEE floats (full scale 1.0).
 // Used by the offline sink and the command-line renderer. One thread per file.
 #pragma once
 #include <cstdint>
@@ -25,15 +26,18 @@ struct WavWriter {
   uint32_t buffered = 0;
   int error = 0;  // errno of the first failed write; 0 while all went well
   bool header_on_disk = false;
-  bool streaming = false;  // a pipe: the header keeps its sizes of 0 (length unknown)
+  bool streaming = false;  // a pipe: the header states the largest size (length unknown)
   unsigned char buffer[kWavBufferBytes];
 };
 
 // Creates (or truncates) the file and writes the header. False if it cannot be created
 // (`error` says why). A file that cannot seek (a pipe) is streamed: each piece goes out
-// as it comes, and the header's sizes stay 0, which a reader told to ignore the length
-// takes as "until the end".
+// as it comes, and the header states the largest size a WAV can have, so that a reader
+// takes the sound until the stream ends.
 bool wav_open(WavWriter* w, const std::filesystem::path& path, const WaveFormat& format);
+// The same on a stream already open for writing in binary (standard output); closing
+// the writer closes it.
+bool wav_open_stream(WavWriter* w, std::FILE* file, const WaveFormat& format);
 // Appends sample bytes. False once a write has failed; from then on nothing more is
 // written. The data may not pass 4 GiB, the most a WAV header can describe: a piece
 // that would is refused as a file too large.

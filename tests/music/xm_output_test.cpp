@@ -88,6 +88,7 @@ class XmOutput : public ::testing::Test {
   }
   void TearDown() override {
     xm_stop(song_.song());
+    xm_output_set_mix(0, 100);
     clock_use_real();
     wave_out_use_device();
     xm_output_set_pacing(XmPacing::kAudioThread);
@@ -203,6 +204,49 @@ TEST_F(XmOutput, DevicePlaysExactlyTheMixedStream) {
   const size_t frames = static_cast<size_t>(frames_at(6500));
   ASSERT_EQ(bytes.size(), 44 + frames * 4);
   EXPECT_EQ(std::memcmp(bytes.data() + 44, ref.pcm.data(), frames * 4), 0);
+}
+
+// The heard stream from its start, in frames.
+std::vector<int16_t> heard_pcm(const fs::path& file) {
+  std::ifstream f(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> pcm(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
+  std::memcpy(pcm.data(), bytes.data() + 44, pcm.size() * 2);
+  return pcm;
+}
+
+// Muting reaches the blocks mixed two seconds ahead: what lies more than ten blocks
+// (200 ms) past the one heard is mixed again, muted; the ten before stay as mixed.
+TEST_F(XmOutput, AChangeOfTheMixReachesTheBlocksMixedAhead) {
+  Reference ref(song_.song(), 400);
+  ASSERT_TRUE(xm_play(song_.song()));
+  const int64_t heard = play_until(1000);
+  xm_output_set_mix(1, 100);  // the song's one channel
+  for (uint32_t ms = 1000; ms <= 4000; ms += 500) play_until(ms);
+  xm_stop(song_.song());
+  const std::vector<int16_t> pcm = heard_pcm(dir_ / "heard.wav");
+  const size_t kept = static_cast<size_t>(heard + 10) * kXmBlockFrames * 2;
+  ASSERT_EQ(pcm.size(), static_cast<size_t>(frames_at(4000)) * 2);
+  EXPECT_TRUE(std::equal(pcm.begin(), pcm.begin() + static_cast<std::ptrdiff_t>(kept), ref.pcm.begin()));
+  EXPECT_TRUE(std::any_of(pcm.begin() + static_cast<std::ptrdiff_t>(kept) - 100,
+                          pcm.begin() + static_cast<std::ptrdiff_t>(kept), [](int16_t v) { return v != 0; }))
+      << "the song sounds up to there";
+  EXPECT_TRUE(std::all_of(pcm.begin() + static_cast<std::ptrdiff_t>(kept), pcm.end(), [](int16_t v) { return v == 0; }))
+      << "and is muted from there on";
+}
+
+// A start by time plays the stream the whole song makes from the block holding the time.
+TEST_F(XmOutput, PlayAtAFramePlaysTheWholeStreamFromItsBlock) {
+  Reference ref(song_.song(), 400);
+  int64_t start = -1;
+  ASSERT_TRUE(xm_play_at(song_.song(), 100 * kXmBlockFrames + 500, &start));
+  EXPECT_EQ(start, 100 * kXmBlockFrames);
+  for (uint32_t ms = 0; ms <= 3000; ms += 500) play_until(ms);
+  xm_stop(song_.song());
+  const std::vector<int16_t> pcm = heard_pcm(dir_ / "heard.wav");
+  ASSERT_EQ(pcm.size(), static_cast<size_t>(frames_at(3000)) * 2);
+  EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), ref.pcm.begin() + 100 * kXmBlockFrames * 2));
+  EXPECT_FALSE(xm_play_at(song_.song(), -1, nullptr));
 }
 
 uint32_t le32(const std::vector<char>& b, size_t at) {

@@ -1,8 +1,10 @@
 // kelvaron-xm play on a terminal, driven through a pseudo-terminal as a person would:
-// the status line shows the song time and the row, space pauses the time, the arrows
-// jump an order position, q, Escape and the stop signals end it, and the terminal's
-// modes are what they were before, however it ended. The module is built here: three
-// empty 64-row patterns (23 s at speed 6), so the run needs no test data and no sound.
+// the status line shows the song time, the row and the muted channels, space pauses the
+// time, the arrows jump an order position, h/l and H/L seek by seconds, n and p move
+// between songs, the digits and ! mute and unmute channels, q, Escape and the stop
+// signals end it, and the terminal's modes are what they were before, however it ended.
+// The modules are built here: three empty 64-row patterns of four channels (23 s at
+// speed 6), so the run needs no test data and no sound.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>  // openpty
@@ -30,12 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Three orders of empty 64-row patterns, named.
+// Three orders of empty 64-row patterns of four channels, named.
 fs::path write_module(const fs::path& dir, int tempo = 6, int bpm = 125) {
-  XmFile f(1, {0, 1, 2}, 3, 0, tempo, bpm);
+  XmFile f(4, {0, 1, 2}, 3, 0, tempo, bpm);
   const char name[] = "Terminal Test";
   std::memcpy(f.bytes.data() + 17, name, sizeof name - 1);
-  for (int p = 0; p < 3; ++p) f.pattern(64, std::vector<uint8_t>(64, 0x80));  // 64 empty cells
+  for (int p = 0; p < 3; ++p) f.pattern(64, std::vector<uint8_t>(4 * 64, 0x80));  // empty cells
   const fs::path path = dir / ("terminal-test-" + std::to_string(tempo) + ".xm");
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
@@ -46,9 +48,11 @@ fs::path write_module(const fs::path& dir, int tempo = 6, int bpm = 125) {
 struct Status {
   bool seen = false;
   int seconds = 0;
+  int length = 0;  // seconds
   int order = 0;
   int row = 0;
   bool paused = false;
+  std::string muted;  // "1,3"
 };
 
 bool same_modes(const termios& a, const termios& b) {
@@ -61,7 +65,14 @@ bool same_modes(const termios& a, const termios& b) {
 // to read its modes.
 class PlayOnTerminal {
  public:
-  explicit PlayOnTerminal(const fs::path& module, unsigned short columns = 100) {
+  explicit PlayOnTerminal(const fs::path& module, unsigned short columns = 100)
+      : PlayOnTerminal(std::vector<std::string>{module.string()}, columns) {}
+  // `play` with these arguments.
+  explicit PlayOnTerminal(std::vector<std::string> args, unsigned short columns = 100) {
+    args.insert(args.begin(), {KELVARON_XM_TOOL, "play"});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     winsize size{24, columns, 0, 0};
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
     tcgetattr(slave_, &before_);
@@ -70,7 +81,7 @@ class PlayOnTerminal {
       close(master_);
       login_tty(slave_);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
-      execl(KELVARON_XM_TOOL, KELVARON_XM_TOOL, "play", module.c_str(), static_cast<char*>(nullptr));
+      execv(KELVARON_XM_TOOL, argv.data());
       _exit(127);
     }
   }
@@ -143,13 +154,15 @@ class PlayOnTerminal {
   // only in part does not match until the rest has come.
   void parse_last_line() {
     static const std::regex line(
-        R"(^Terminal Test  (\d+):(\d\d) / 0:23  order +(\d+)/3  pattern +\d+  row +(\d+)/64(  paused)? *$)");
+        R"(^Terminal Test  (\d+):(\d\d) / 0:(\d\d)  order +(\d+)/3  pattern +\d+  row +(\d+)/64)"
+        R"((  muted ([\d,]+))?(  paused)? *$)");
     const size_t start = text_.rfind('\r');
     if (start == std::string::npos) return;
     text_.erase(0, start + 1);
     std::smatch m;
     if (!std::regex_search(text_, m, line)) return;
-    status_ = {true, std::stoi(m[1]) * 60 + std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), m[5].matched};
+    status_ = {true,          std::stoi(m[1]) * 60 + std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
+               std::stoi(m[5]), m[8].matched,                          m[7].str()};
   }
 
   int master_ = -1;
@@ -205,6 +218,52 @@ TEST_F(XmPlayTerminal, ShowsTimeAndRowPausesJumpsAndQuits) {
   play.type("q");
   EXPECT_EQ(play.exit_status(), 0);
   EXPECT_TRUE(same_modes(play.modes(), play.modes_before())) << "the terminal's modes are back";
+}
+
+// Channels muted from the command line show on the status line; 1 to 9 and 0 toggle
+// channels 1 to 10 (only those the song has) and ! unmutes them all.
+TEST_F(XmPlayTerminal, MutesFromTheCommandLineAndTheKeys) {
+  PlayOnTerminal play({module_.string(), "--solo", "2,3", "--mute", "3"});
+  ASSERT_TRUE(play.started());
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.muted == "1,3,4"; })) << play.everything();
+  play.type("1");
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.muted == "3,4"; }));
+  play.type("49");  // channel 9: the song has four
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.muted == "3"; }));
+  play.type("!");
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seen && s.muted.empty(); }));
+  play.type("0");
+  play.drain(300);
+  EXPECT_EQ(play.status().muted, "") << "channel 10: the song has four";
+  play.type("q");
+  EXPECT_EQ(play.exit_status(), 0);
+}
+
+// h and l seek a second back and forward, H and L ten, from where the song is heard;
+// n and p move between the songs given, and n after the last one ends the play.
+TEST_F(XmPlayTerminal, SeeksAndMovesBetweenSongs) {
+  const fs::path shorter = write_module(dir_, 3);  // 11 s
+  PlayOnTerminal play({module_.string(), shorter.string(), "--start", "0:02"});
+  ASSERT_TRUE(play.started());
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seconds == 2 && s.length == 23; })) << "--start";
+  play.type("L");
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seconds >= 12; }));
+  EXPECT_EQ(play.status().order, 1) << "order 1 starts at 7.7 s";
+  EXPECT_LT(play.status().seconds, 15);
+  play.type("H");
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seconds < 5; }));
+  play.type("l");
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seconds >= 3; }));
+  play.type("hhhhhhhhhh");  // not before the song's start
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seconds == 0; }));
+
+  play.type("n");
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.length == 11; })) << "the second song";
+  EXPECT_GE(play.status().seconds, 1) << "it too starts at --start (the block holding it)";
+  play.type("p");
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.length == 23; })) << "back to the first";
+  play.type("nn");
+  EXPECT_EQ(play.exit_status(), 0);
 }
 
 // Every other way out also gives the terminal back as it was.
@@ -264,6 +323,21 @@ TEST_F(XmPlayTerminal, ElsewhereALinePerOrderOrNothing) {
   ToolResult quiet = run_tool_with_env("SDL_AUDIODRIVER=dummy", "play " + fast + " --quiet </dev/null");
   EXPECT_EQ(quiet.status, 0) << quiet.err;
   EXPECT_EQ(quiet.out, "");
+
+  // Several songs, each under its name, past one that does not load: named, and status 1.
+  const std::string missing = (dir_ / "missing.xm").string();
+  ToolResult both = run_tool_with_env("SDL_AUDIODRIVER=dummy", "play " + fast + " " + missing + " " + fast +
+                                                                   " --repeat 1 </dev/null");
+  EXPECT_EQ(both.status, 1);
+  EXPECT_EQ(both.err, "kelvaron-xm: " + missing + ": cannot open the module\n");
+  const std::string once =
+      fast + "\n0:00  order 0/3  pattern 0\n0:00  order 1/3  pattern 1\n0:01  order 2/3  pattern 2\n";
+  const std::string again = "0:01  order 0/3  pattern 0\n0:02  order 1/3  pattern 1\n0:03  order 2/3  pattern 2\n";
+  EXPECT_EQ(both.out, once + again + once + again) << "each song, and --repeat 1 plays it twice";
+
+  ToolResult late = run_tool_with_env("SDL_AUDIODRIVER=dummy", "play " + fast + " --start 5 </dev/null");
+  EXPECT_EQ(late.status, 1);
+  EXPECT_EQ(late.err, "kelvaron-xm: " + fast + ": --start lies at or past the song's end\n");
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ TEST(TerminalKeys, FirstKeyAndItsLength) {
       {" ", TerminalKey::kSpace, 1},
       {"q", TerminalKey::kQ, 1},
       {"Q", TerminalKey::kQ, 1},
-      {"x", TerminalKey::kOther, 1},
+      {"x", static_cast<TerminalKey>('x'), 1},
+      {"H", static_cast<TerminalKey>('H'), 1},
+      {"!", static_cast<TerminalKey>('!'), 1},
+      {"\x7f", TerminalKey::kOther, 1},  // Backspace: no character key
       {"\x1b", TerminalKey::kEscape, 1},
       {"\x1bq", TerminalKey::kEscape, 1},  // Escape, then q typed quickly
       {"\x1b[C", TerminalKey::kRight, 3},

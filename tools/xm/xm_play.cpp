@@ -1,5 +1,5 @@
-// play: the song through the audio device (the silent sink keeps time without one, and
-// we say so), showing what is being heard.
+// play: the songs through the audio device one after another (the silent sink keeps
+// time without one, and we say so), showing what is being heard.
 //
 // Where it is heard comes from the heard blocks' records, read as the demo reads them:
 // every block heard since the last look, each record one unit (order and row together),
@@ -10,13 +10,18 @@
 // On a terminal one status line is rewritten in place; otherwise a plain line per order
 // position, or nothing with --quiet. With the keys (standard input a terminal): space
 // pauses and resumes, q or Escape quits, left and right jump an order position back or
-// forward. The terminal's modes are put back on every way out, a stop signal included.
+// forward, h and l seek a second back or forward and H and L ten, n and p go to the next
+// or the previous song, 1 to 9 and 0 mute or unmute channels 1 to 10 and ! unmutes all.
+// The terminal's modes are put back on every way out, a stop signal included.
+#include <algorithm>  // std::shuffle, std::max
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <thread>
 
+#include "music/xm_load.h"
 #include "music/xm_output.h"
 #include "music/xm_player.h"
 #include "platform/console.h"
@@ -44,6 +49,7 @@ struct Session {
   XmSong* song;
   Display display;
   int64_t length;     // frames: the play ends when the song time reaches it
+  int32_t stereo;     // stereo separation, percent
   int64_t start = 0;  // song time where playback (re)started
   uint64_t next = 0;  // first heard block not yet read
   XmPlayView view{};
@@ -109,74 +115,156 @@ bool jump(Session& s, int32_t order) {
   return true;
 }
 
-// A line on stderr, below the status line when one is on screen.
-void report(const Session& s, const char* what) {
-  std::fprintf(stderr, "%skelvaron-xm: %s\n", s.shown_length > 0 ? "\n" : "", what);
+// Starts the song again at song time `frame` (not before its start).
+bool seek(Session& s, int64_t frame) {
+  if (!xm_play_at(s.song, std::max<int64_t>(0, frame), &s.start)) return false;
+  if (s.view.paused) xm_pause(s.song, true);
+  s.next = 0;
+  s.view.played = s.start;  // where a second key pressed before the next look seeks from
+  return true;
 }
 
-enum class Step { kGoOn, kQuit, kFailed };
+// A line on stderr, below the status line when one is on screen.
+void report(Session& s, const char* what) {
+  std::fprintf(stderr, "%skelvaron-xm: %s\n", s.shown_length > 0 ? "\n" : "", what);
+  s.shown_length = 0;
+}
+
+enum class Step { kGoOn, kQuit, kNext, kPrevious, kFailed, kPassedOver };
+
+Step moved(bool ok) { return ok ? Step::kGoOn : Step::kFailed; }
+
+// Keys 1 to 9 and 0 stand for channels 1 to 10 (those the song has).
+Step toggle_channel(Session& s, char digit) {
+  const int channel = digit == '0' ? 9 : digit - '1';
+  if (channel >= s.song->channels) return Step::kGoOn;
+  s.view.muted ^= 1u << channel;
+  xm_output_set_mix(s.view.muted, s.stereo);
+  return Step::kGoOn;
+}
 
 Step handle_key(Session& s, TerminalKey key) {
+  const int64_t second = kXmOutputRate;
   switch (key) {
     case TerminalKey::kSpace:
       if (xm_pause(s.song, !s.view.paused)) s.view.paused = !s.view.paused;
       return Step::kGoOn;
     case TerminalKey::kQ:
     case TerminalKey::kEscape: return Step::kQuit;
-    case TerminalKey::kLeft: return jump(s, s.view.at.order - 1) ? Step::kGoOn : Step::kFailed;
-    case TerminalKey::kRight: return jump(s, s.view.at.order + 1) ? Step::kGoOn : Step::kFailed;
+    case TerminalKey::kLeft: return moved(jump(s, s.view.at.order - 1));
+    case TerminalKey::kRight: return moved(jump(s, s.view.at.order + 1));
+    default: break;
+  }
+  const char c = terminal_key_char(key);
+  if (c >= '0' && c <= '9') return toggle_channel(s, c);
+  switch (c) {
+    case '!':
+      s.view.muted = 0;
+      xm_output_set_mix(0, s.stereo);
+      return Step::kGoOn;
+    case 'h': return moved(seek(s, s.view.played - second));
+    case 'l': return moved(seek(s, s.view.played + second));
+    case 'H': return moved(seek(s, s.view.played - 10 * second));
+    case 'L': return moved(seek(s, s.view.played + 10 * second));
+    case 'n': return Step::kNext;
+    case 'p': return Step::kPrevious;
     default: return Step::kGoOn;
   }
 }
 
-// Runs until the song time reaches the length, a quit key or a stop signal. Returns the
-// exit status.
-int run_session(Session& s, bool keys) {
+// Runs until the song time reaches the length, a key that leaves the song or a stop
+// signal.
+Step run_session(Session& s, bool keys) {
   for (;;) {
-    if (const int signal = stop_signal(); signal != 0) return stop_signal_status(signal);
+    if (stop_signal() != 0) return Step::kQuit;
     for (TerminalKey k = keys ? terminal_read_key() : TerminalKey::kNone; k != TerminalKey::kNone;
          k = terminal_read_key()) {
       const Step step = handle_key(s, k);
-      if (step == Step::kQuit) return 0;
-      if (step == Step::kFailed) {
-        report(s, "the audio output could not be opened again");
-        return 1;
-      }
+      if (step == Step::kFailed) report(s, "the audio output could not be opened again");
+      if (step != Step::kGoOn) return step;
     }
     if (!take_heard(s) || (s.display == Display::kStatusLine && !show_status(s))) {
       report(s, "cannot write the standard output");
-      return 1;
+      return Step::kFailed;
     }
-    if (s.view.played >= s.length) return 0;
+    if (s.view.played >= s.length) return Step::kNext;
     // The line changes within a millisecond of the heard position, so that it can be
     // timed against the sound.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
+struct Playlist {
+  Display display;
+  XmSpan span;
+  XmHearing hearing;  // the muted channels carry from song to song
+  bool keys;
+  bool several;
+  bool warned_silent = false;
+};
+
+// Plays one loaded song; what the listener asked for next.
+Step play_song(Playlist& list, XmSong* song, const std::string& name) {
+  const int64_t end = xm_end_frame(song, list.span);
+  if (list.span.start >= end) {
+    std::fprintf(stderr, "kelvaron-xm: %s: --start lies at or past the song's end\n", name.c_str());
+    return Step::kPassedOver;
+  }
+  Session s{song, list.display, end, list.hearing.stereo};
+  s.view.length = end == kXmNoEnd ? -1 : end;
+  s.view.muted = list.hearing.muted;
+  if (list.several && list.display == Display::kOrderLines) {
+    const std::string line = name + "\n";
+    if (!write_out(line.data(), line.size())) return Step::kFailed;
+  }
+  xm_output_set_mix(list.hearing.muted, list.hearing.stereo);
+  if (!xm_play_at(song, list.span.start, &s.start)) {
+    std::fprintf(stderr, "kelvaron-xm: no audio output could be opened\n");
+    return Step::kFailed;
+  }
+  s.view.played = s.start;
+  if (!list.warned_silent && std::strcmp(xm_output_name(), "silent") == 0) {
+    std::fprintf(stderr, "kelvaron-xm: no audio device opened; playing silently\n");
+    list.warned_silent = true;
+  }
+  const Step step = run_session(s, list.keys);
+  list.hearing.muted = s.view.muted;
+  if (s.shown_length > 0) write_out("\n", 1);
+  xm_stop(song);
+  return step;
+}
+
 }  // namespace
 
-int xm_play_command(XmSong* song, double seconds, bool quiet) {
-  Session s{song,
-            quiet               ? Display::kNone
-            : terminal_output() ? Display::kStatusLine
-                                : Display::kOrderLines,
-            xm_duration_frames(song, seconds)};
-  s.view.length = s.length;
+int xm_play_command(const std::vector<std::string>& files, const XmSpan& span, const XmHearing& hearing,
+                    bool shuffle, bool quiet) {
+  std::vector<std::string> order = files;
+  if (shuffle) std::shuffle(order.begin(), order.end(), std::mt19937(std::random_device{}()));
+  const Display display = quiet ? Display::kNone : terminal_output() ? Display::kStatusLine : Display::kOrderLines;
   terminal_watch_stop_signals();
   wave_out_use_device();
-  if (!xm_play(song)) {
-    std::fprintf(stderr, "kelvaron-xm: no audio output could be opened\n");
-    return 1;
+  KeyReading keys;
+  Playlist list{display, span, hearing, keys.on, order.size() > 1};
+  bool failed = false;
+  int direction = 1;  // a song that does not load is passed over the way the listener went
+  for (size_t i = 0; i < order.size();) {
+    XmSong* song = xm_load_or_report(order[i]);
+    if (song == nullptr) {
+      failed = true;
+      if (direction < 0 && i == 0) direction = 1;
+      i = direction < 0 ? i - 1 : i + 1;
+      continue;
+    }
+    const Step step = play_song(list, song, order[i]);
+    xm_free(song);
+    if (const int signal = stop_signal(); signal != 0) return stop_signal_status(signal);
+    if (step == Step::kQuit) break;
+    if (step == Step::kFailed) return 1;
+    if (step == Step::kPassedOver) failed = true;
+    if (step != Step::kPassedOver) direction = step == Step::kPrevious ? -1 : 1;
+    if (step == Step::kPassedOver && direction < 0 && i == 0) direction = 1;
+    if (direction < 0 && i == 0) continue;  // the first song again
+    i = direction < 0 ? i - 1 : i + 1;
   }
-  if (std::strcmp(xm_output_name(), "silent") == 0)
-    std::fprintf(stderr, "kelvaron-xm: no audio device opened; playing silently\n");
-  int status = 0;
-  {
-    KeyReading keys;
-    status = run_session(s, keys.on);
-  }
-  if (s.display == Display::kStatusLine) write_out("\n", 1);
-  xm_stop(song);
-  return status;
+  return failed ? 1 : 0;
 }

@@ -28,6 +28,18 @@ int32_t rows_of(const XmSong& song, XmBlockPosition at) {
 // snprintf's count, kept within the buffer when the text was cut.
 int written(int n, size_t size) { return std::max(0, std::min(n, static_cast<int>(size) - 1)); }
 
+
+// "  muted 1,3,12": the song's channels that are muted; nothing when none is.
+void muted_list(uint32_t muted, int channels, char* out, size_t size) {
+  out[0] = '\0';
+  size_t n = 0;
+  for (int c = 0; c < channels && c < 32 && n + 4 < size; ++c) {
+    if (!(muted >> c & 1)) continue;
+    n += static_cast<size_t>(written(std::snprintf(out + n, size - n, "%s%d", n == 0 ? "  muted " : ",", c + 1),
+                                     size - n));
+  }
+}
+
 }  // namespace
 
 void xm_format_time(int64_t frames, char* out, size_t size) {
@@ -36,16 +48,23 @@ void xm_format_time(int64_t frames, char* out, size_t size) {
                 static_cast<long long>(seconds % 60));
 }
 
+
 int xm_status_line(const XmSong& song, const XmPlayView& view, int columns, char* out, size_t size) {
   char name[32];
   char played[24];
   char length[24];
+  char muted[128];
   printable_name(song, name, sizeof name);
   xm_format_time(view.played, played, sizeof played);
-  xm_format_time(view.length, length, sizeof length);
-  const int n = std::snprintf(out, size, "%s%s%s / %s  order %3d/%d  pattern %3d  row %3d/%d%s", name,
+  if (view.length < 0) {
+    std::snprintf(length, sizeof length, "--:--");
+  } else {
+    xm_format_time(view.length, length, sizeof length);
+  }
+  muted_list(view.muted, song.channels, muted, sizeof muted);
+  const int n = std::snprintf(out, size, "%s%s%s / %s  order %3d/%d  pattern %3d  row %3d/%d%s%s", name,
                               name[0] != '\0' ? "  " : "", played, length, view.at.order, song.song_length,
-                              pattern_of(song, view.at), view.at.row, rows_of(song, view.at),
+                              pattern_of(song, view.at), view.at.row, rows_of(song, view.at), muted,
                               view.paused ? "  paused" : "");
   const int fits = written(n, size);
   const int limit = std::max(0, columns - 1);

@@ -6,6 +6,8 @@ std::FILE* file_open(const std::filesystem::path& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 }
 
+std::FILE* file_binary_stdout() { return stdout; }
+
 bool file_truncate(std::FILE* file, uint64_t size) {
   return std::fflush(file) == 0 && ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
 }

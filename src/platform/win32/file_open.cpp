@@ -1,3 +1,4 @@
+#include <fcntl.h>  // _O_BINARY
 #include <io.h>
 
 #include <cwchar>
@@ -8,6 +9,11 @@ std::FILE* file_open(const std::filesystem::path& path, const char* mode) {
   wchar_t wide_mode[8] = {};
   for (int i = 0; i < 7 && mode[i] != '\0'; ++i) wide_mode[i] = static_cast<wchar_t>(mode[i]);
   return _wfopen(path.c_str(), wide_mode);
+}
+
+std::FILE* file_binary_stdout() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  return stdout;
 }
 
 bool file_truncate(std::FILE* file, uint64_t size) {

@@ -19,7 +19,6 @@ constexpr int kExtended = 0xE0;
 constexpr int kFunction = 0;
 constexpr int kLeftCode = 75;
 constexpr int kRightCode = 77;
-constexpr int kEscapeCode = 27;
 
 }  // namespace
 
@@ -50,10 +49,7 @@ TerminalKey terminal_read_key() {
     if (code == kRightCode) return TerminalKey::kRight;
     return TerminalKey::kOther;
   }
-  if (c == kEscapeCode) return TerminalKey::kEscape;
-  if (c == ' ') return TerminalKey::kSpace;
-  if (c == 'q' || c == 'Q') return TerminalKey::kQ;
-  return TerminalKey::kOther;
+  return terminal_char_key(c);
 }
 
 void terminal_watch_stop_signals() { install_stop_signals(); }
