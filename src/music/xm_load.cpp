@@ -19,6 +19,7 @@ constexpr int kHeaderSizeOffset = 60;
 
 constexpr int kVersionOffset = 58;
 constexpr uint16_t kCurrentVersion = 0x0104;
+constexpr int kXmMaxBpm = 255;
 
 // The header's counts as the file gives them: unsigned 16-bit, checked before the model
 // (whose fields are 16-bit signed) takes them.
@@ -97,7 +98,10 @@ bool read_header(XmReader& in, XmSong& song, HeaderFields& fields, std::string& 
   fields.instruments = in.u16();
   song.flags = in.u16();
   song.default_tempo = static_cast<int16_t>(in.u16());
-  song.default_bpm = static_cast<int16_t>(in.u16());
+  // F sets at most 255 BPM; a header's larger value would make ticks of a few frames
+  // (a pass of the song, walked by seeks and the timeline, then runs to tens of
+  // millions of ticks).
+  song.default_bpm = static_cast<int16_t>(std::min<int>(in.u16(), kXmMaxBpm));
   in.read(song.orders, kXmOrderTableSize);
   if (in.short_read()) {
     reason = "file truncated in the module header";

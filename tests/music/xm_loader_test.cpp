@@ -2,6 +2,7 @@
 // the refusals and clamps that keep a hostile file in bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "music/xm_file_io.h"
@@ -240,6 +241,17 @@ TEST(XmLoader, SongLengthOverTheOrderTablePlaysTheTable) {
     EXPECT_EQ(song->song_length, 256);
     EXPECT_EQ(song->header_song_length, length);
     EXPECT_EQ(song->restart_position, 0);
+  }
+}
+
+// The header's BPM is kept up to 255, the most the F effect can set; above, it is 255.
+TEST(XmLoader, HeaderBpmAboveWhatTheEffectSetsIs255) {
+  for (int bpm : {255, 256, 29816, 65535}) {
+    XmFile f(1, {0}, 1, 0, 6, bpm);
+    f.pattern(1, {0x80});
+    SongPtr song = load(f);
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->default_bpm, std::min(bpm, 255)) << bpm;
   }
 }
 
