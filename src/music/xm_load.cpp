@@ -19,11 +19,18 @@ constexpr int kHeaderSizeOffset = 60;
 
 constexpr int kVersionOffset = 58;
 constexpr uint16_t kCurrentVersion = 0x0104;
+constexpr int kXmMaxBpm = 255;
 
+// The header's counts as the file gives them: unsigned 16-bit, checked before the model
+// (whose fields are 16-bit signed) takes them.
 struct HeaderFields {
   uint16_t version;
   uint32_t header_size;
+  int song_length;
+  int restart_position;
+  int channels;
   int file_patterns;
+  int instruments;
 };
 
 bool read_signature(XmReader& in, std::string& reason) {
@@ -48,13 +55,13 @@ void read_name(XmReader& in, XmSong& song) {
 }
 
 // Limits the model needs; the file format itself would allow more.
-bool check_header(const XmSong& song, const HeaderFields& fields, std::string& reason) {
-  if (song.channels < 1 || song.channels > kXmMaxChannels) {
-    reason = "unsupported channel count " + std::to_string(song.channels) + " (1 to 32)";
+bool check_header(const HeaderFields& fields, std::string& reason) {
+  if (fields.channels < 1 || fields.channels > kXmMaxChannels) {
+    reason = "unsupported channel count " + std::to_string(fields.channels) + " (1 to 32)";
     return false;
   }
-  if (song.instrument_count < 0 || song.instrument_count > kXmMaxInstruments) {
-    reason = "unsupported instrument count " + std::to_string(song.instrument_count) + " (0 to 128)";
+  if (fields.instruments > kXmMaxInstruments) {
+    reason = "unsupported instrument count " + std::to_string(fields.instruments) + " (0 to 128)";
     return false;
   }
   if (fields.file_patterns > kXmOrderTableSize) {
@@ -62,8 +69,18 @@ bool check_header(const XmSong& song, const HeaderFields& fields, std::string& r
     reason = "unsupported pattern count " + std::to_string(fields.file_patterns) + " (at most 256)";
     return false;
   }
-  if (song.song_length < 1) {
+  if (fields.song_length < 1) {
     reason = "the order list is empty";
+    return false;
+  }
+  return true;
+}
+
+// The patterns follow the header, at its size from offset 60: a size past the end of the
+// file leaves nothing of the module to read (a header that ran on would hold it all).
+bool check_header_size(const XmReader& in, const HeaderFields& fields, std::string& reason) {
+  if (kHeaderSizeOffset + static_cast<int64_t>(fields.header_size) > in.size()) {
+    reason = "file truncated in the module header";
     return false;
   }
   return true;
@@ -74,23 +91,31 @@ bool read_header(XmReader& in, XmSong& song, HeaderFields& fields, std::string& 
   in.clear_short_read();
   fields.version = in.u16();
   fields.header_size = in.u32();
-  song.song_length = static_cast<int16_t>(in.u16());
-  song.restart_position = static_cast<int16_t>(in.u16());
-  song.channels = static_cast<int16_t>(in.u16());
+  fields.song_length = in.u16();
+  fields.restart_position = in.u16();
+  fields.channels = in.u16();
   fields.file_patterns = in.u16();
-  song.instrument_count = static_cast<int16_t>(in.u16());
+  fields.instruments = in.u16();
   song.flags = in.u16();
   song.default_tempo = static_cast<int16_t>(in.u16());
-  song.default_bpm = static_cast<int16_t>(in.u16());
+  // F sets at most 255 BPM; a header's larger value would make ticks of a few frames
+  // (a pass of the song, walked by seeks and the timeline, then runs to tens of
+  // millions of ticks).
+  song.default_bpm = static_cast<int16_t>(std::min<int>(in.u16(), kXmMaxBpm));
   in.read(song.orders, kXmOrderTableSize);
   if (in.short_read()) {
     reason = "file truncated in the module header";
     return false;
   }
-  if (!check_header(song, fields, reason)) return false;
-  // The order table holds 256 entries; a restart outside the song would leave it.
-  song.song_length = std::min<int16_t>(song.song_length, kXmOrderTableSize);
-  if (song.restart_position < 0 || song.restart_position >= song.song_length) song.restart_position = 0;
+  if (!check_header(fields, reason) || !check_header_size(in, fields, reason)) return false;
+  // The order table holds 256 entries: a longer song plays those (the header's length
+  // stays known); a restart outside the song would leave it.
+  song.header_song_length = fields.song_length;
+  song.song_length = static_cast<int16_t>(std::min(fields.song_length, kXmOrderTableSize));
+  song.restart_position = static_cast<int16_t>(
+      fields.restart_position < song.song_length ? fields.restart_position : 0);
+  song.channels = static_cast<int16_t>(fields.channels);
+  song.instrument_count = static_cast<int16_t>(fields.instruments);
   return true;
 }
 

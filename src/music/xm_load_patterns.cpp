@@ -1,5 +1,7 @@
 // Pattern headers and packed cells.
-#include <algorithm>  // std::fill
+#include <algorithm>  // std::min
+#include <cstdint>
+#include <vector>
 
 #include "music/xm_load_internal.h"
 
@@ -8,9 +10,25 @@ namespace {
 constexpr int kMissingPatternRows = 64;
 constexpr uint8_t kFileKeyOff = 97;
 
+// A pattern's packed data, read whole: cells are taken from it alone, so that data
+// shorter or longer than the rows need leaves the next pattern where the file puts it.
+// Past the data (a short pattern, or a file that ends early) every byte reads as 0.
+class PackedData {
+ public:
+  PackedData(XmReader& in, int size) : bytes_(static_cast<size_t>(std::min<int64_t>(size, in.remaining()))) {
+    in.read(bytes_.data(), static_cast<int32_t>(bytes_.size()));
+  }
+  bool at_end() const { return next_ >= bytes_.size(); }
+  uint8_t u8() { return next_ < bytes_.size() ? bytes_[next_++] : 0; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t next_ = 0;
+};
+
 // One packed cell: a mask byte (bit 7 set) naming the fields that follow, or a note
 // followed by all four other fields.
-XmNote read_cell(XmReader& in) {
+XmNote read_cell(PackedData& in) {
   XmNote cell{};
   uint8_t b = in.u8();
   if (b & 0x80) {
@@ -52,12 +70,17 @@ PatternRead read_pattern(XmReader& in, XmPattern& p, int channels, int index, st
   // length, like a pattern the file does not hold.
   if (rows == 0) {
     empty_pattern(p, kMissingPatternRows, channels);
+    in.skip(packed_size);
     return PatternRead::Ok;
   }
   empty_pattern(p, rows, channels);
-  // Cells past the end of a truncated file stay empty.
-  if (packed_size != 0)
-    for (XmNote& cell : p.cells) cell = read_cell(in);
+  // Cells the data does not reach (it ends early, or the file does) stay empty; data
+  // beyond the rows is skipped.
+  PackedData data(in, packed_size);
+  for (XmNote& cell : p.cells) {
+    if (data.at_end()) break;
+    cell = read_cell(data);
+  }
   return PatternRead::Ok;
 }
 

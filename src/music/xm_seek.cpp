@@ -11,6 +11,7 @@ int32_t next_order(const XmPlayState& s) { return s.next_order >= 0 ? s.next_ord
 
 int64_t xm_player_seek(XmPlayer* p, int32_t order) {
   XmPlayState& s = p->state;
+  if (order < 0 || order >= p->song->song_length) return -1;
   bool visited[kXmOrderTableSize] = {};
   visited[s.order] = true;
   const int64_t limit = kXmPassLimitSeconds * kXmOutputRate;  // endless pattern loops

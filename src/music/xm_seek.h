@@ -11,4 +11,6 @@
 // the song never gets there (a jump skips it), the player goes there directly with the
 // state it has at the end of the pass. The voices are silenced: what was triggered
 // before the jump point would otherwise all sound at once, from its start.
+// An order outside the song (below 0, at or past its length) moves nothing and
+// returns -1.
 int64_t xm_player_seek(XmPlayer* player, int32_t order);

@@ -108,6 +108,8 @@ struct XmSong {
   uint8_t orders[kXmOrderTableSize] = {};
   int32_t pattern_count = 0;   // pattern slots
   int32_t global_volume = 64;  // loaded value, copied into the playback state
+  // The header's song length; above 256 only the 256 entries of the order table play.
+  int32_t header_song_length = 0;
 };
 
 // The shared records that stand in for a missing sample or instrument: all zero, no data.

@@ -2,6 +2,7 @@
 // the refusals and clamps that keep a hostile file in bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "music/xm_file_io.h"
@@ -169,30 +170,121 @@ TEST(XmLoader, SixteenSamplesLoadSeventeenAreRefused) {
   }
 }
 
-TEST(XmLoader, RefusesWhatTheModelCannotHold) {
-  EXPECT_EQ(refusal(XmFile(33, {0}, 0, 0)), "unsupported channel count 33 (1 to 32)");
-  EXPECT_EQ(refusal(XmFile(0, {0}, 0, 0)), "unsupported channel count 0 (1 to 32)");
-  EXPECT_EQ(refusal(XmFile(2, {}, 0, 0)), "the order list is empty");
-  EXPECT_EQ(refusal(XmFile(2, {0}, 0, 129)), "unsupported instrument count 129 (0 to 128)");
-
+// Every refusal of a file, each from a small file that is whole but for its one fault.
+// (The stream's own failures, no file operations and a file that does not open, are
+// with the file operations and the tool.)
+TEST(XmLoader, EachRefusalNamesItsFault) {
+  XmFile good(2, {0}, 1, 1);
+  good.pattern(1, {0x80, 0x80});
+  good.instrument({});
+  auto with = [&](size_t at, std::vector<uint8_t> v) {
+    XmFile f = good;
+    for (size_t i = 0; i < v.size(); ++i) f.bytes[at + i] = v[i];
+    return f;
+  };
+  auto le32 = [](uint32_t v) {
+    return std::vector<uint8_t>{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                                static_cast<uint8_t>(v >> 24)};
+  };
+  auto cut = [&](size_t n) {
+    XmFile f = good;
+    f.bytes.resize(n);
+    return f;
+  };
   XmFile rows(1, {0}, 1, 0);
   rows.pattern(257, {});
-  EXPECT_EQ(refusal(rows), "pattern 0 has 257 rows (at most 256)");
+  XmFile samples(1, {0}, 1, 1);
+  samples.pattern(1, {0x80});
+  samples.instrument(std::vector<SampleFile>(17));
+  const size_t header_size = 60, song_length = 64, channels = 68, patterns = 70, instruments = 72;
+  struct Case {
+    const char* what;
+    XmFile file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"signature", with(9, {'m'}), "not an XM module (no \"Extended Module: \" signature)"},
+      {"shorter than the signature", cut(10), "not an XM module (no \"Extended Module: \" signature)"},
+      {"cut in the module header", cut(200), "file truncated in the module header"},
+      {"header size past the end", with(header_size, {0x00, 0xFF, 0xFF, 0xFF}),
+       "file truncated in the module header"},
+      {"header size one past the end", with(header_size, le32(static_cast<uint32_t>(good.bytes.size() - 59))),
+       "file truncated in the module header"},
+      {"33 channels", with(channels, {33, 0}), "unsupported channel count 33 (1 to 32)"},
+      {"no channels", with(channels, {0, 0}), "unsupported channel count 0 (1 to 32)"},
+      {"65535 channels", with(channels, {0xFF, 0xFF}), "unsupported channel count 65535 (1 to 32)"},
+      {"129 instruments", with(instruments, {129, 0}), "unsupported instrument count 129 (0 to 128)"},
+      {"65535 instruments", with(instruments, {0xFF, 0xFF}), "unsupported instrument count 65535 (0 to 128)"},
+      {"257 patterns", with(patterns, {1, 1}), "unsupported pattern count 257 (at most 256)"},
+      {"65535 patterns", with(patterns, {0xFF, 0xFF}), "unsupported pattern count 65535 (at most 256)"},
+      {"empty order list", with(song_length, {0, 0}), "the order list is empty"},
+      {"257 rows", rows, "pattern 0 has 257 rows (at most 256)"},
+      {"17 samples", samples, "instrument 1 has 17 samples (at most 16)"},
+      {"older version", with(58, {0x02, 0x01, 0, 0xFF, 0xFF, 0xFF}),
+       "file truncated in the module header (format version 0x0102, read as 0x0104)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(refusal(c.file), c.reason) << c.what;
 }
 
-TEST(XmLoader, RefusesBadSignaturesAndTruncatedHeaders) {
-  XmFile f(2, {0}, 1, 1);
-  f.pattern(1, {0x80, 0x80});
-  f.instrument({});
-  XmFile bad = f;
-  bad.bytes[9] = 'm';
-  EXPECT_EQ(refusal(bad), "not an XM module (no \"Extended Module: \" signature)");
-  XmFile tiny = f;
-  tiny.bytes.resize(10);
-  EXPECT_EQ(refusal(tiny), "not an XM module (no \"Extended Module: \" signature)");
-  XmFile header = f;
-  header.bytes.resize(200);
-  EXPECT_EQ(refusal(header), "file truncated in the module header");
+// What the format allows beyond the model's table but still plainly makes a song: a song
+// length over 256 plays the 256 entries of the order table, and keeps the header's
+// value; the restart position and counts are read unsigned.
+TEST(XmLoader, SongLengthOverTheOrderTablePlaysTheTable) {
+  for (uint16_t length : {257, 32768, 65535}) {
+    XmFile f(1, std::vector<uint8_t>(256, 0), 1, 0);
+    f.bytes[64] = static_cast<uint8_t>(length), f.bytes[65] = static_cast<uint8_t>(length >> 8);
+    f.bytes[66] = 0xFF, f.bytes[67] = 0xFF;  // restart 65535: outside the song
+    f.pattern(1, {0x80});
+    std::string reason;
+    SongPtr song = load(f, &reason);
+    ASSERT_NE(song, nullptr) << length << ": " << reason;
+    EXPECT_EQ(song->song_length, 256);
+    EXPECT_EQ(song->header_song_length, length);
+    EXPECT_EQ(song->restart_position, 0);
+  }
+}
+
+// The header's BPM is kept up to 255, the most the F effect can set; above, it is 255.
+TEST(XmLoader, HeaderBpmAboveWhatTheEffectSetsIs255) {
+  for (int bpm : {255, 256, 29816, 65535}) {
+    XmFile f(1, {0}, 1, 0, 6, bpm);
+    f.pattern(1, {0x80});
+    SongPtr song = load(f);
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->default_bpm, std::min(bpm, 255)) << bpm;
+  }
+}
+
+// A pattern's packed size says where the next pattern starts, whatever its rows need:
+// data beyond the rows is skipped, rows beyond the data are empty, and a pattern of 0
+// rows skips its data too.
+TEST(XmLoader, PackedSizeBoundsEachPattern) {
+  struct Case {
+    const char* what;
+    int rows;
+    std::vector<uint8_t> packed;
+    std::vector<uint8_t> notes;  // of pattern 0's rows, channel 0
+  };
+  const Case cases[] = {
+      {"more data than rows", 2, {0x81, 49, 0x80, 0x81, 50, 0x81, 51}, {49, 0}},
+      {"less data than rows", 4, {0x81, 49}, {49, 0, 0, 0}},
+      {"a cell cut by the size", 2, {0x80, 52, 1}, {0, 52}},
+      {"no rows", 0, {0x81, 49, 0x81, 50}, std::vector<uint8_t>(64, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    XmFile f(1, {0, 1}, 2, 0);
+    f.pattern(c.rows, c.packed);
+    f.pattern(2, {0x81, 61, 0x81, 62});
+    SongPtr song = load(f);
+    ASSERT_NE(song, nullptr);
+    const XmPattern& p = song->patterns[0];
+    ASSERT_EQ(p.rows, static_cast<int>(c.notes.size()));
+    for (size_t r = 0; r < c.notes.size(); ++r) EXPECT_EQ(p.cells[r].note, c.notes[r]) << "row " << r;
+    ASSERT_EQ(song->patterns[1].rows, 2);
+    EXPECT_EQ(song->patterns[1].cells[0].note, 61);
+    EXPECT_EQ(song->patterns[1].cells[1].note, 62);
+  }
 }
 
 // A file that ends early keeps what it holds: the patterns and instruments before the

@@ -1,8 +1,10 @@
 // Starting at an order position: the sequencer runs there without mixing, so the jump
 // lands with the tempo the song has set by then, at the song time the row timeline
 // gives; an order position a pass never enters is gone to directly; nothing triggered
-// before the jump sounds.
+// before the jump sounds; an order position outside the song is refused.
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include "music/xm_seek.h"
 #include "music/xm_timeline.h"
@@ -59,6 +61,23 @@ TEST(XmSeek, GoesDirectlyWhereNoPassEnters) {
   EXPECT_EQ(p.state.order, 1);
   EXPECT_EQ(p.state.row, 0);
   EXPECT_EQ(p.state.speed, 3) << "with the state the pass left";
+}
+
+// Orders outside the song (the hostile ends of the range among them) are refused and
+// leave the player where it was.
+TEST(XmSeek, OrdersOutsideTheSongMoveNothing) {
+  ThreeOrders s;
+  XmPlayer& p = s.t.start();
+  s.t.ticks(5);
+  const XmPlayState before = p.state;
+  for (int32_t order : {3, 256, INT32_MAX, -1, INT32_MIN}) {
+    SCOPED_TRACE(order);
+    EXPECT_EQ(xm_player_seek(&p, order), -1);
+    EXPECT_EQ(p.state.order, before.order);
+    EXPECT_EQ(p.state.row, before.row);
+    EXPECT_EQ(p.state.tick, before.tick);
+    EXPECT_EQ(p.state.next_order, before.next_order);
+  }
 }
 
 }  // namespace

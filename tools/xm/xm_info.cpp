@@ -10,7 +10,12 @@ const char* loop_name(XmLoopKind k) {
 
 void print_header(const XmSong& s) {
   std::printf("channels %d\n", s.channels);
-  std::printf("song length %d, restart %d\n", s.song_length, s.restart_position);
+  if (s.header_song_length > s.song_length) {
+    std::printf("song length %d (the header says %d; the order table holds %d), restart %d\n", s.song_length,
+                s.header_song_length, kXmOrderTableSize, s.restart_position);
+  } else {
+    std::printf("song length %d, restart %d\n", s.song_length, s.restart_position);
+  }
   std::printf("frequencies %s\n", (s.flags & kXmLinearFrequencies) ? "linear" : "amiga");
   std::printf("tempo %d, bpm %d\n", s.default_tempo, s.default_bpm);
   std::printf("orders");
