@@ -125,8 +125,8 @@ void intro_dev_seek(uint32_t ms, int32_t fps, bool paused) {
   Director& d = g_director;
   restore(d, g_dev.start);
   if (d.song != nullptr) xm_schedule_start(g_dev.schedule.get(), d.song);
-  auto take = [&d](float t) {
-    return [&d, t](XmBlockPosition p) { take_heard_record(d, p, t); };
+  auto take = [](float t) {
+    return [t](XmBlockPosition p) { take_heard_record(g_director, p, t); };
   };
   // The frames before: computed, not drawn. Then the frame at `ms` takes its records.
   for (int64_t k = 0;; ++k) {
