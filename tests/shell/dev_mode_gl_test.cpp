@@ -155,6 +155,15 @@ class DevModeTest : public GlTest {
     }
   }
 
+  // The session paused at 0 as the jumps leave it, with the reference's frame at 1 s; made
+  // here when this test runs alone (each test is a process of its own under CTest).
+  static void open_paused_at_start() {
+    if (session_.app != nullptr) return;
+    if (reference_.count(1000) == 0) run_reference({0, 1000});  // drawn after a frame, as in the jumps
+    dev_open(&session_, &app_, DevStart{0, true, std::nullopt});
+    after({}, 0);
+  }
+
   // Queues the events, then one frame and a screenshot; what the screenshot shows.
   static std::vector<unsigned char> after(const std::vector<PlatformEvent>& events, uint32_t real_ms) {
     for (const PlatformEvent& e : events) push_test_event(e);
@@ -236,7 +245,7 @@ TEST_F(DevModeTest, JumpsGiveTheUninterruptedRunsFrameAndCues) {
 }
 
 TEST_F(DevModeTest, APauseHoldsTheFrameAndTheSound) {
-  ASSERT_TRUE(session_.app != nullptr) << "runs after the jumps";
+  open_paused_at_start();
   const std::vector<unsigned char> first = after({key(vk::kRight)}, 10000);
   ASSERT_TRUE(session_.paused);
   const int32_t heard = xm_heard_block();
@@ -261,7 +270,7 @@ TEST_F(DevModeTest, APauseHoldsTheFrameAndTheSound) {
 }
 
 TEST_F(DevModeTest, ALoopWrapsPictureAndMusic) {
-  ASSERT_TRUE(session_.app != nullptr) << "runs after the jumps";
+  open_paused_at_start();
   after({key(vk::kHome), key(vk::kRight)}, 20000);  // paused at 1 s
   after({character('['), key(vk::kSpace)}, 20000);
   for (uint32_t real = 20000; real < 20500; real += 100) dev_pump(&session_, real);
