@@ -191,6 +191,26 @@ TEST_F(XmRenderOutputs, StandardOutputStreamsAWav) {
       << bytes_of(stat);
 }
 
+// A device or a pipe named by -o (/dev/null for timing, a FIFO another program reads) is
+// written straight through as WAV, whatever its name: no extension is asked for, and it
+// is never replaced by a file of the same name.
+TEST_F(XmRenderOutputs, DevicesAndPipesAreWrittenThrough) {
+  ToolResult null = run_tool("render " + kModule + " -o /dev/null --seconds 1");
+  EXPECT_EQ(null.status, 0) << null.err;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  const std::string fifo = at("pipe.flac");
+  ASSERT_EQ(std::system(("mkfifo " + fifo).c_str()), 0);
+  const std::string copy = at("copy.wav");
+  ASSERT_EQ(std::system(("sh -c 'cat " + fifo + " >" + copy + " & " + KELVARON_XM_TOOL + " render " + kModule +
+                         " -o " + fifo + " --seconds 1 2>/dev/null; status=$?; wait; exit $status'")
+                            .c_str()),
+            0);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  const std::string wav = bytes_of(copy);
+  ASSERT_EQ(wav.size(), kHeader + 44100u * kFrameBytes);
+  EXPECT_EQ(wav.compare(0, 4, "RIFF"), 0);
+}
+
 // Without --output each module's WAV lands beside it, an existing one is kept unless
 // --force, and a module that does not load is named while the others are written.
 TEST_F(XmRenderOutputs, DefaultNamesSeveralModulesAndNothingHalfWritten) {

@@ -132,7 +132,7 @@ std::string check_render(const std::vector<std::string>& files, XmRenderOutput& 
     return "several modules need --output to name a folder (or no --output: each beside its module)";
   if (files.size() > 1 && !out.levels.empty()) return "--levels takes one module";
   if (o.repeat == kXmEndless && o.seconds < 0) return "--repeat -1 needs --seconds to end the render";
-  if (out.path.empty() || out.path == "-" || out.folder) return "";
+  if (out.path.empty() || out.path == "-" || out.folder || xm_is_device(out.path)) return "";
   XmFileKind kind;
   if (!xm_file_kind(out.path, &kind)) return "--output: " + out.path + ": the name must end in .wav, .flac or .ogg";
   if (kind != XmFileKind::kWav && !xm_compressed_formats())

@@ -40,6 +40,12 @@ bool xm_file_kind(const std::string& path, XmFileKind* kind) {
   return true;
 }
 
+bool xm_is_device(const std::string& path) {
+  std::error_code ignored;
+  const fs::file_status status = fs::status(path, ignored);
+  return fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
 bool xm_compressed_formats() { return xm_sndfile_available(); }
 
 // A WAV through the platform's writer, or a compressed file through libsndfile.
@@ -62,6 +68,13 @@ bool XmAudioFile::open(const std::string& path, XmFileKind kind) {
     temporary_.clear();
     if (wav_open_stream(&sink_->wav, file_binary_stdout(), format)) return true;
     error_ = "cannot write the standard output";
+    sink_.reset();
+    return false;
+  }
+  if (xm_is_device(path)) {
+    temporary_.clear();
+    if (wav_open(&sink_->wav, path, format)) return true;
+    error_ = "cannot write " + path + ": " + wav_error_text(&sink_->wav);
     sink_.reset();
     return false;
   }

@@ -14,6 +14,10 @@ enum class XmFileKind { kWav, kFlac, kOgg, kFloatWav };
 // The kind `path`'s extension names (.wav, .flac, .ogg, any case); false for another.
 bool xm_file_kind(const std::string& path, XmFileKind* kind);
 
+// Whether `path` is a device or a pipe (/dev/null, a FIFO): there is no name to give it
+// once complete, so it is written straight through, as WAV, and never replaced.
+bool xm_is_device(const std::string& path);
+
 // Whether FLAC and Ogg can be written here (not in a build without libsndfile).
 bool xm_compressed_formats();
 

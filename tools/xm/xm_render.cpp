@@ -225,12 +225,13 @@ int render_song(XmSong* song, const std::string& input, const XmRenderOutput& ou
   const std::string path = mix_path(input, output);
   if (!path.empty()) {
     std::error_code ignored;
-    if (path != "-" && !output.force && fs::exists(path, ignored)) {
+    const bool device = path != "-" && xm_is_device(path);  // /dev/null, a pipe: WAV, written through
+    if (path != "-" && !device && !output.force && fs::exists(path, ignored)) {
       report(path + " exists; --force replaces it");
       return 1;
     }
     XmFileKind kind = XmFileKind::kWav;
-    if (path != "-") xm_file_kind(path, &kind);
+    if (path != "-" && !device) xm_file_kind(path, &kind);
     if (const int status = render_mix(song, path, kind, span.start, end, hearing, output.levels); status != 0)
       return status;
   }
