@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/gl_window.h"
@@ -32,10 +33,19 @@ Mode current_mode() {
   return {static_cast<int>(m.dmPelsWidth), static_cast<int>(m.dmPelsHeight)};
 }
 
-// Polls `done` with the message queue kept moving, for up to `ms` milliseconds.
+// Under a full-system emulator everything takes many times as long: KELVARON_WAIT_SCALE
+// (set by that stage of the tests) stretches every wait by its factor.
+int scaled(int ms) {
+  const char* text = std::getenv("KELVARON_WAIT_SCALE");
+  const int factor = text != nullptr ? std::atoi(text) : 1;
+  return factor > 1 ? ms * factor : ms;
+}
+
+// Polls `done` with the message queue kept moving, for up to `ms` milliseconds (scaled).
 template <class F>
 bool wait_until(F done, int ms) {
-  for (int waited = 0; waited < ms; waited += 20) {
+  const int limit = scaled(ms);
+  for (int waited = 0; waited < limit; waited += 20) {
     if (done()) return true;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) != 0) DispatchMessageA(&msg);
@@ -171,7 +181,8 @@ TEST(AltTab, TheDesktopGetsItsModeBackAndTheDemoGoesOnAfterwards) {
   DestroyWindow(other);
 
   // It goes on to its end as if nothing had happened, and gives the desktop back.
-  ASSERT_EQ(WaitForSingleObject(demo.pi.hProcess, 120000), WAIT_OBJECT_0) << "the demo did not end";
+  ASSERT_EQ(WaitForSingleObject(demo.pi.hProcess, static_cast<DWORD>(scaled(120000))), WAIT_OBJECT_0)
+      << "the demo did not end";
   DWORD status = 99;
   GetExitCodeProcess(demo.pi.hProcess, &status);
   EXPECT_EQ(status, 0u);
