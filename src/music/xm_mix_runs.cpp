@@ -257,6 +257,10 @@ void xm_mix_ramp_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
   }
   if (whole < n) add_few(out + 2 * whole, in.next_few(n - whole), gains + 2 * whole, n - whole);
   xm_set_voice_position(v, in.position());
+  xm_end_ramp_run(v, left, right, n);
+}
+
+void xm_end_ramp_run(XmVoice& v, float left, float right, int32_t n) {
   if (n == 0) return;
   v.left_gain = static_cast<int32_t>(std::lround(static_cast<double>(left) * 255.0 * 256.0));
   v.right_gain = static_cast<int32_t>(std::lround(static_cast<double>(right) * 255.0 * 256.0));

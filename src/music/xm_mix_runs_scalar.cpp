@@ -2,7 +2,6 @@
 // float receives the same single-precision operations in the same order, so the vector
 // runs must match these bit for bit. (Built with floating-point contraction off: a fused
 // multiply-add would round once where the vector code rounds twice.)
-#include <cmath>  // std::lround
 
 #include "music/xm_mix_voice.h"
 #include "music/xm_mixer.h"
@@ -56,13 +55,5 @@ void xm_mix_ramp_run_scalar(XmVoice& v, const XmSample& s, float* out, int32_t n
     right += v.right_step;
   }
   xm_set_voice_position(v, pos);
-  if (n == 0) return;
-  v.left_gain = static_cast<int32_t>(std::lround(static_cast<double>(left) * 255.0 * 256.0));
-  v.right_gain = static_cast<int32_t>(std::lround(static_cast<double>(right) * 255.0 * 256.0));
-  v.ramp_frames -= n;
-  if (v.ramp_frames == 0) {
-    v.left_step = v.right_step = 0.0f;
-    v.left_gain = v.ramp_left_target * 256;
-    v.right_gain = v.ramp_right_target * 256;
-  }
+  xm_end_ramp_run(v, left, right, n);
 }

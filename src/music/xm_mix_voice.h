@@ -82,3 +82,8 @@ void xm_mix_ramp_run_scalar(XmVoice& v, const XmSample& s, float* out, int32_t n
 // it was before vector runs and wrapping within a run. The fast mixer's output and voice
 // state must equal its own bit for bit.
 void xm_mix_scalar(XmPlayer* player, float* destination, int32_t count);
+
+// After a ramp's run of `n` frames whose gains reached `left` and `right`: the voice keeps
+// them as its fixed-point gains, and at the ramp's end takes its targets exactly. Both
+// mixing paths end their ramp runs here, so they round alike.
+void xm_end_ramp_run(XmVoice& v, float left, float right, int32_t n);

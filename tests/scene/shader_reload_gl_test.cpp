@@ -5,32 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "allocation_counter.h"  // counts every operator new in this test
 #include "scene/shader_reload.h"
 #include "scene/solar_scene.h"
 #include "scene_gl_support.h"
 #include "sys/gl_entry_points.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -227,9 +214,9 @@ TEST_F(ShaderReloadGlTest, PollsWithNothingChangedAllocateNothing) {
   watch_shader_files(folder_);
   build();
   draw();
-  const long start = g_allocations.load();
+  const long start = allocationCount();
   for (int frame = 0; frame < 100; ++frame) EXPECT_FALSE(reload_changed_shaders());
-  EXPECT_EQ(g_allocations.load() - start, 0);
+  EXPECT_EQ(allocationCount() - start, 0);
 }
 
 }  // namespace
