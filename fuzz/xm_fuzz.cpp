@@ -72,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto player = std::make_unique<XmPlayer>();
   xm_player_start(player.get(), song);
   play(*player);
-  fuzz_seeks(song, player.get());
-  if (input_hash(data, size) % kFuzzOutputShare == 0) fuzz_output(song);
+  static FuzzPass pass;
+  fuzz_walk_pass(song, &pass);
+  fuzz_seeks(song, player.get(), pass);
+  if (input_hash(data, size) % kFuzzOutputShare == 0) fuzz_output(song, pass);
   xm_free(song);
   return 0;
 }

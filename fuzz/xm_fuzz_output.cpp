@@ -80,7 +80,8 @@ void pause_and_resume(const XmSong& song) {
   fuzz_check(!xm_pause(nullptr, true));
 }
 
-void play_from(XmSong* song, int64_t order, size_t times) {
+void play_from(XmSong* song, const FuzzPass& pass, int64_t order, size_t times) {
+  if (in_song(*song, order) && fuzz_seek_cost(pass, order) < 0) return;
   int64_t start = -2;
   const bool played = xm_play_from(song, as_int32(order), &start);
   fuzz_check(played == in_song(*song, order));
@@ -91,7 +92,7 @@ void play_from(XmSong* song, int64_t order, size_t times) {
 
 }  // namespace
 
-void fuzz_output(XmSong* song) {
+void fuzz_output(XmSong* song, const FuzzPass& pass) {
   wave_out_use_backend(&kStepped);
   xm_output_set_pacing(XmPacing::kCallerSteps);
   // Refused before anything plays: orders outside the song, left from the first.
@@ -102,15 +103,15 @@ void fuzz_output(XmSong* song) {
     fuzz_check(!xm_play_from(song, as_int32(order), nullptr) && !xm_is_playing(song));
   }
   read_positions(*song);
-  play_from(song, 0, 0);
+  play_from(song, pass, 0, 0);
   pause_and_resume(*song);
   // Right at the last order position, then past it: the last play goes on.
-  play_from(song, song->song_length - 1, 4);
+  play_from(song, pass, song->song_length - 1, 4);
   fuzz_check(!xm_play_from(song, song->song_length, nullptr) && xm_is_playing(song));
   // One order position in the middle of a long song, when there is one.
   for (int64_t order : {int64_t{57}, int64_t{16}}) {
     if (order < song->song_length - 1) {
-      play_from(song, order, 8);
+      play_from(song, pass, order, 8);
       break;
     }
   }

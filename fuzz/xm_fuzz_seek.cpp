@@ -13,21 +13,6 @@
 
 namespace {
 
-// One pass of the row timeline: where each order position is first entered, and its end.
-struct Pass {
-  int64_t first[kXmOrderTableSize];
-  int64_t length = 0;
-};
-
-void walk_pass(XmSong* song, Pass* pass) {
-  for (int64_t& f : pass->first) f = -1;
-  pass->length = xm_row_timeline(song, -1, [&](const XmRowStart& r) {
-    fuzz_check(r.order >= 0 && r.order < song->song_length && r.row >= 0);
-    fuzz_check(r.row < song->patterns[static_cast<size_t>(r.pattern)].rows);
-    if (pass->first[r.order] < 0) pass->first[r.order] = r.frame;
-  });
-}
-
 bool same_place(const XmPlayState& a, const XmPlayState& b) {
   return a.order == b.order && a.row == b.row && a.tick == b.tick && a.next_order == b.next_order &&
          a.next_row == b.next_row;
@@ -58,15 +43,31 @@ std::vector<int64_t> orders_to_try(const XmSong& song) {
 
 }  // namespace
 
-void fuzz_seeks(XmSong* song, XmPlayer* player) {
-  static Pass pass;
-  walk_pass(song, &pass);
-  int64_t spent = 0;
+void fuzz_walk_pass(XmSong* song, FuzzPass* pass) {
+  for (int64_t& f : pass->first) f = -1;
+  pass->length = xm_row_timeline(
+      song, -1,
+      [&](const XmRowStart& r) {
+        fuzz_check(r.order >= 0 && r.order < song->song_length && r.row >= 0);
+        fuzz_check(r.row < song->patterns[static_cast<size_t>(r.pattern)].rows);
+        if (pass->first[r.order] < 0) pass->first[r.order] = r.frame;
+      },
+      kFuzzPassLimit);
+  pass->cut = pass->length >= kFuzzPassLimit;
+}
+
+int64_t fuzz_seek_cost(const FuzzPass& pass, int64_t order) {
+  if (pass.first[order] >= 0) return pass.first[order];
+  return pass.cut ? -1 : pass.length;
+}
+
+void fuzz_seeks(XmSong* song, XmPlayer* player, const FuzzPass& pass) {
+  int64_t spent = pass.length;
   // From the start: where the pass says (a seek from the start walks as far as that).
   for (int64_t order : orders_to_try(*song)) {
     const bool inside = order >= 0 && order < song->song_length;
-    const int64_t cost = !inside ? 0 : pass.first[order] >= 0 ? pass.first[order] : pass.length;
-    if (spent + cost > kFuzzWalkBudget) continue;
+    const int64_t cost = inside ? fuzz_seek_cost(pass, order) : 0;
+    if (cost < 0 || spent + cost > kFuzzWalkBudget) continue;
     xm_player_start(player, song);
     const int64_t frames = seek(song, player, order);
     if (inside) fuzz_check(frames == cost);
@@ -76,7 +77,7 @@ void fuzz_seeks(XmSong* song, XmPlayer* player) {
   // between; a seek from anywhere walks at most about a pass.
   xm_player_start(player, song);
   for (int64_t order : orders_to_try(*song)) {
-    if (spent + pass.length > kFuzzWalkBudget) break;
+    if (pass.cut || spent + pass.length > kFuzzWalkBudget) break;
     spent += seek(song, player, order);
     for (int i = 0; i < 3; ++i) xm_tick(player);
     fuzz_check_voices(*player);

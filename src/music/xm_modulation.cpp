@@ -28,9 +28,25 @@ int tremolo_shape(uint8_t waveform) {
   return kShapes[(waveform >> 4) & 3];
 }
 
+// The two sines, each worked out once per position and kept: a tick asks for one per
+// channel, and the library's sin was a tenth of the sequencer's time. Filled by the same
+// expressions as before, so every value is the same to the bit.
+int vibrato_sine(int p) { return static_cast<int>(std::fabs(std::sin(2 * kVibratoPi * p / 64)) * 256); }
+int auto_vibrato_sine(int q) { return static_cast<int>(std::sin(2 * kAutoVibratoPi * q / 256) * 64); }
+
+struct SineTables {
+  int16_t vibrato[64];       // by position + 32 (positions -32..31)
+  int8_t auto_vibrato[256];  // by position
+  SineTables() {
+    for (int p = -32; p < 32; ++p) vibrato[p + 32] = static_cast<int16_t>(vibrato_sine(p));
+    for (int q = 0; q < 256; ++q) auto_vibrato[q] = static_cast<int8_t>(auto_vibrato_sine(q));
+  }
+};
+const SineTables kSines;
+
 int auto_vibrato_wave(int type, int q) {
   switch (type) {
-    case 0: return static_cast<int>(std::sin(2 * kAutoVibratoPi * q / 256) * 64);
+    case 0: return q >= 0 && q < 256 ? kSines.auto_vibrato[q] : auto_vibrato_sine(q);
     case 1: return q < 128 ? 64 : -64;
     case 2: return (128 - ((q + 128) % 256)) >> 1;
     case 3: return (128 - ((384 - q) % 256)) >> 1;
@@ -41,7 +57,7 @@ int auto_vibrato_wave(int type, int q) {
 }  // namespace
 
 int32_t xm_waveform(int32_t p, int32_t shape) {
-  if (shape == 0) return static_cast<int32_t>(std::fabs(std::sin(2 * kVibratoPi * p / 64)) * 256);
+  if (shape == 0) return p >= -32 && p < 32 ? kSines.vibrato[p + 32] : vibrato_sine(p);
   if (shape == 1) {
     int b = ((p & 31) * 8) & 0xFF;
     return p < 0 ? 255 - b : b;

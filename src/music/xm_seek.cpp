@@ -1,6 +1,6 @@
 #include "music/xm_seek.h"
 
-#include "music/xm_timeline.h"  // kXmPassLimitSeconds
+#include "music/xm_timeline.h"  // kXmPassLimitFrames
 
 namespace {
 
@@ -14,7 +14,7 @@ int64_t xm_player_seek(XmPlayer* p, int32_t order) {
   if (order < 0 || order >= p->song->song_length) return -1;
   bool visited[kXmOrderTableSize] = {};
   visited[s.order] = true;
-  const int64_t limit = kXmPassLimitSeconds * kXmOutputRate;  // endless pattern loops
+  const int64_t limit = kXmPassLimitFrames;  // endless pattern loops
   int64_t frames = 0;
   bool reached = false;
   while (frames < limit) {

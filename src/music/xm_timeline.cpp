@@ -5,12 +5,12 @@
 #include "music/xm_player.h"
 
 int64_t xm_row_timeline(XmSong* song, int64_t max_frames,
-                        const std::function<void(const XmRowStart&)>& visit) {
+                        const std::function<void(const XmRowStart&)>& visit, int64_t pass_limit) {
   auto player = std::make_unique<XmPlayer>();
   xm_player_start(player.get(), song);
   const XmPlayState& s = player->state;
   bool one_pass = max_frames < 0;
-  int64_t limit = one_pass ? kXmPassLimitSeconds * kXmOutputRate : max_frames;
+  int64_t limit = one_pass ? pass_limit : max_frames;
   bool visited[kXmOrderTableSize] = {};
   visited[0] = true;
   int64_t frame = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "music/xm_player.h"  // kXmOutputRate
 #include "music/xm_song.h"
 
 struct XmRowStart {
@@ -17,9 +18,13 @@ struct XmRowStart {
 // song's end or a backward jump); endless pattern loops stop at this many seconds.
 inline constexpr int64_t kXmPassLimitSeconds = 3600;
 
+inline constexpr int64_t kXmPassLimitFrames = kXmPassLimitSeconds * kXmOutputRate;
+
 // Calls `visit` for every row start, from the start of the song, until the end of one
 // pass (max_frames < 0) or while the row starts before frame `max_frames`. The song's
 // E5 finetune writes happen as in playback. Returns the frame at which it stopped: for
-// one pass, the pass's length in frames.
+// one pass, the pass's length in frames. A pass stops at `pass_limit` frames at the
+// latest (a caller on a budget, such as the fuzz target, sets a shorter one).
 int64_t xm_row_timeline(XmSong* song, int64_t max_frames,
-                        const std::function<void(const XmRowStart&)>& visit);
+                        const std::function<void(const XmRowStart&)>& visit,
+                        int64_t pass_limit = kXmPassLimitFrames);
