@@ -77,8 +77,7 @@ int64_t xm_frames_to_boundary(const XmVoice& v, const XmSample& s) {
   if (distance <= 0) return 0;
   const int64_t inc = xm_voice_increment(v);
   if (inc == 0) return -1;
-  // Exact in 64 bits: the distance is below 2^63 - 2^48 and the increment below 2^48.
-  return (distance + inc - 1) / inc;
+  return xm_div_ceil(distance, inc);
 }
 
 bool xm_skip_silent(XmVoice& v, const XmSample& s, int32_t n) {
@@ -86,14 +85,22 @@ bool xm_skip_silent(XmVoice& v, const XmSample& s, int32_t n) {
   const int64_t end = loop_end_of(s);
   const int64_t pos = xm_voice_position(v);
   const int64_t inc = xm_voice_increment(v);
+  // inc * n must stay far from overflowing; below 2^40 it does for any n up to 2^22,
+  // which spares a division in all but hostile cases.
+  const bool too_far = inc >= (int64_t{1} << 40) && (n > (1 << 22) || inc >= (int64_t{1} << 62) / n);
   if (s.loop_kind != XmLoopKind::Forward || v.direction == kXmBackward || end <= start || pos < 0 ||
-      pos >= end || inc >= (int64_t{1} << 62) / n)
+      pos >= end || too_far)
     return false;
   // Passes would add the increment n times and take the loop length off the integer
   // part each time the position reaches the loop end, leaving the fraction alone: the
   // result lies in the loop and differs from the sum by whole loop lengths.
   const int64_t after = pos + inc * n;
-  xm_set_voice_position(v, after < end ? after : start + (after - start) % (end - start));
+  if (after < end) {
+    xm_set_voice_position(v, after);
+    return true;
+  }
+  const int64_t length = end - start;
+  xm_set_voice_position(v, after - xm_div_floor(after - start, length) * length);
   return true;
 }
 

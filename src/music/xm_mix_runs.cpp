@@ -223,7 +223,7 @@ void xm_mix_loop_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
     // group in which the position reaches it (one division per pass through the loop)
     // wraps frame by frame.
     const int64_t distance = end - in.position();
-    const int64_t before = distance > 0 ? (distance + step - 1) / step : 0;
+    const int64_t before = distance > 0 ? xm_div_ceil(distance, step) : 0;
     const int32_t groups = static_cast<int32_t>(std::min<int64_t>(before, n - j) / 4);
     mix_steady(in, out + 2 * j, groups, pairs, gains, s.data.size());
     j += 4 * groups;

@@ -137,7 +137,10 @@ void xm_mix_octets_avx2(const int16_t* data, size_t size, int64_t pos, int64_t s
     // start 17 frames or more before the end of the data; the loads take the rest.
     const int64_t limit = (static_cast<int64_t>(size) - 16) * kXmFixedOne;
     int64_t near = 0;
-    if (pos < limit) near = step == 0 ? octets : (limit - pos + 8 * step - 1) / (8 * step);
+    if (pos < limit) {
+      const bool all = pos + 8 * step * (octets - 1) < limit;  // most runs, without a division
+      near = all || step == 0 ? octets : xm_div_ceil(limit - pos, 8 * step);
+    }
     const auto n = static_cast<int32_t>(near < octets ? near : octets);
     mix_octets_near(data, pos, step, out, n, octet);
     pos += 8 * int64_t{n} * step;

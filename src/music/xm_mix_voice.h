@@ -27,6 +27,27 @@ inline int64_t xm_voice_step(const XmVoice& v) {
   return v.direction == kXmBackward ? -inc : inc;
 }
 
+// floor(a / b) for a >= 0 and b > 0, exactly, without the 64-bit integer division: a
+// voice's distances are divided by its step at every loop end and in every pass, and
+// that instruction alone took a tenth of a render's time on processors whose divider
+// is slow. The quotient in double precision is off by a few units at most (none for the
+// numbers a mixer meets); the remainder, small and so exact in wrapping arithmetic,
+// puts it right.
+inline int64_t xm_div_floor(int64_t a, int64_t b) {
+  if (b == 1) return a;  // a near 2^63 would round to 2^63, past what converts back
+  auto q = static_cast<int64_t>(static_cast<double>(a) / static_cast<double>(b));
+  auto r = static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(q) * static_cast<uint64_t>(b));
+  for (; r < 0; r += b) --q;
+  for (; r >= b; r -= b) ++q;
+  return q;
+}
+
+// ceil(a / b) for a >= 0 and b > 0.
+inline int64_t xm_div_ceil(int64_t a, int64_t b) {
+  const int64_t q = xm_div_floor(a, b);
+  return q * b == a ? q : q + 1;
+}
+
 // The end of a sample's loop in 32.32: the loader keeps loops inside their samples, a
 // sample built elsewhere might not.
 inline int64_t xm_loop_end(const XmSample& s) {
