@@ -51,14 +51,14 @@ class Interpolator {
   // position has reached `end` first goes back by `length` (a forward loop's wrap, one
   // at most per frame since the step is no longer than the loop); an `end` of INT64_MAX
   // never wraps.
+  // (The pairs go into the vector from registers: four 32-bit stores read back as one
+  // 128-bit load cannot be forwarded and stalled every loop end.)
   __m128 next_few(int32_t n, int64_t end = INT64_MAX, int64_t length = 0) {
-    alignas(16) int32_t pairs[4] = {0, 0, 0, 0};
-    for (int32_t k = 0; k < n; ++k) {
-      if (pos_ >= end) pos_ -= length;
-      pairs[k] = pair_at(pos_);
-      pos_ += step_;
-    }
-    return interpolate(_mm_load_si128(reinterpret_cast<const __m128i*>(pairs)));
+    const int32_t p0 = n > 0 ? take(end, length) : 0;
+    const int32_t p1 = n > 1 ? take(end, length) : 0;
+    const int32_t p2 = n > 2 ? take(end, length) : 0;
+    const int32_t p3 = n > 3 ? take(end, length) : 0;
+    return interpolate(_mm_setr_epi32(p0, p1, p2, p3));
   }
 
   int64_t position() const { return pos_; }
@@ -78,6 +78,14 @@ class Interpolator {
   int32_t pair_at(int64_t pos) const {
     int32_t pair;
     std::memcpy(&pair, data_ + static_cast<int32_t>(pos >> 32), sizeof pair);
+    return pair;
+  }
+
+  // The pair at the next frame's position, wrapped first if it has reached `end`.
+  int32_t take(int64_t end, int64_t length) {
+    if (pos_ >= end) pos_ -= length;
+    const int32_t pair = pair_at(pos_);
+    pos_ += step_;
     return pair;
   }
 
