@@ -94,6 +94,15 @@ void xm_mix_allow_avx2(bool allowed);
 void xm_mix_octets_avx2(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out, int32_t octets,
                         float left, float right);
 
+// Sixteen frames at a time with AVX-512 (xm_mix_runs_avx512.cpp), for a step of at most
+// two frames: up to `sixteens` groups from `pos`, as many as lie far enough from the end
+// of the data for a 32-frame read; returns how many it mixed. Usable, and allowed, as
+// the AVX2 runs are.
+bool xm_mix_avx512_usable();
+void xm_mix_allow_avx512(bool allowed);
+int32_t xm_mix_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
+                               int32_t sixteens, float left, float right);
+
 // The same runs one frame at a time in plain scalar code, with the same roundings in
 // the same order: what the vector runs are held to.
 void xm_mix_constant_run_scalar(XmVoice& v, const XmSample& s, float* out, int32_t n);

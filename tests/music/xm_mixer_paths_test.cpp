@@ -123,17 +123,31 @@ bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
-class AllowAvx2 {
+// The vector paths a processor may take: everything it has, then without the widest.
+struct VectorPath {
+  const char* name;
+  bool avx2;
+  bool avx512;
+};
+constexpr VectorPath kPaths[] = {{"", true, true}, {" (no AVX-512)", true, false}, {" (SSE2 only)", false, false}};
+
+class AllowPath {
  public:
-  explicit AllowAvx2(bool allowed) { xm_mix_allow_avx2(allowed); }
-  ~AllowAvx2() { xm_mix_allow_avx2(true); }
+  explicit AllowPath(const VectorPath& p) {
+    xm_mix_allow_avx2(p.avx2);
+    xm_mix_allow_avx512(p.avx512);
+  }
+  ~AllowPath() {
+    xm_mix_allow_avx2(true);
+    xm_mix_allow_avx512(true);
+  }
 };
 
 TEST(XmMixerPaths, VoiceSituationsMatchTheScalarMixerBitForBit) {
   const int32_t requests[] = {884, 441, 3, 1000, 17, 884, 5, 2048};
   const XmSample other = second_sample();
-  for (bool avx2 : {true, false}) {
-    AllowAvx2 allow(avx2);
+  for (const VectorPath& path : kPaths) {
+    AllowPath allow(path);
     for (const Situation& c : kSituations) {
       const XmSample s = make_sample(c);
       auto fast = std::make_unique<XmPlayer>();
@@ -143,7 +157,7 @@ TEST(XmMixerPaths, VoiceSituationsMatchTheScalarMixerBitForBit) {
       fast->voices[7] = scalar->voices[7] = make_voice(second, &other);
       uint32_t seed = 99;
       for (size_t r = 0; r < std::size(requests); ++r) {
-        const std::string where = std::string(c.name) + (avx2 ? "" : " (no AVX2)") + ", request " +
+        const std::string where = std::string(c.name) + path.name + ", request " +
                                   std::to_string(r);
         // Output that already holds sound, so the additions round as in a real mix.
         std::vector<float> a(2 * static_cast<size_t>(requests[r] + c.offset));
@@ -191,9 +205,9 @@ std::vector<float> render(intptr_t name, void (*mix)(XmPlayer*, float*, int32_t)
 
 void expect_song_matches(intptr_t name, const std::string& what, double seconds) {
   const std::vector<float> scalar = render(name, xm_mix_scalar, seconds);
-  for (bool avx2 : {true, false}) {
-    AllowAvx2 allow(avx2);
-    EXPECT_TRUE(same_bits(render(name, xm_mix, seconds), scalar)) << what << (avx2 ? "" : " (no AVX2)");
+  for (const VectorPath& path : kPaths) {
+    AllowPath allow(path);
+    EXPECT_TRUE(same_bits(render(name, xm_mix, seconds), scalar)) << what << path.name;
   }
 }
 

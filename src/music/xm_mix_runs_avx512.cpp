@@ -1,0 +1,104 @@
+// The steady part of a run sixteen frames at a time, on processors with AVX-512 (the
+// foundation and the byte-and-word instructions): the operations of the eight-frame
+// groups of xm_mix_runs_avx2.cpp on twice the lanes, so every output float gets the same
+// roundings in the same order.
+//
+// Only for a step of at most two frames, where the sixteen frames read within 32 sample
+// frames from the first one's: one 64-byte load and one word permute give all sixteen
+// pairs (the eight-frame groups need two loads, two permutes and a blend for half as
+// many). Only the functions marked for AVX-512 use it, the processor is asked first, and
+// Windows builds leave it out, as they do AVX2.
+#include "music/xm_mix_voice.h"
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(_WIN32)
+#define KELVARON_MIX_AVX512 1
+#else
+#define KELVARON_MIX_AVX512 0
+#endif
+
+#if KELVARON_MIX_AVX512
+// GCC 12 warns inside its own AVX-512 headers: their intrinsics start from a deliberately
+// undefined vector, which it takes for an uninitialised one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+#include <immintrin.h>
+
+namespace {
+
+constexpr float kFractionScale = 1.0f / 2147483648.0f;  // 2^-31
+
+bool g_avx512_allowed = true;
+
+#define KELVARON_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step, float* out, int32_t sixteens,
+                                  float left, float right) {
+  // Positions in 64-bit lanes, frames 0-7 and 8-15: their high halves, picked in frame
+  // order, are the sixteen integer parts; their low halves the fractions.
+  __m512i pa = _mm512_setr_epi64(pos, pos + step, pos + 2 * step, pos + 3 * step, pos + 4 * step, pos + 5 * step,
+                                 pos + 6 * step, pos + 7 * step);
+  __m512i pb = _mm512_add_epi64(pa, _mm512_set1_epi64(8 * step));
+  const __m512i position_step = _mm512_set1_epi64(16 * step);
+  const __m512i high_halves = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+  const __m512i low_halves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  const __m512i first_half = _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+  const __m512i second_half = _mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15);
+  const __m512i take_first = _mm512_set1_epi32(0x00000001);
+  const __m512i difference = _mm512_set1_epi32(0x0001FFFF);
+  const __m512i one = _mm512_set1_epi32(1);
+  const __m512 scale = _mm512_set1_ps(kFractionScale);
+  const __m512 gains = _mm512_castpd_ps(_mm512_broadcastsd_pd(_mm_castps_pd(_mm_setr_ps(left, right, 0.0f, 0.0f))));
+  for (int32_t k = 0; k < sixteens; ++k, out += 32) {
+    const __m512i index = _mm512_permutex2var_epi32(pa, high_halves, pb);
+    const __m512i fraction = _mm512_permutex2var_epi32(pa, low_halves, pb);
+    const int32_t first = _mm_cvtsi128_si32(_mm512_castsi512_si128(index));
+    // Each lane's two words: S[i] in the low half, S[i + 1] in the high half.
+    const __m512i offset = _mm512_sub_epi32(index, _mm512_set1_epi32(first));
+    const __m512i words = _mm512_or_si512(offset, _mm512_slli_epi32(_mm512_add_epi32(offset, one), 16));
+    const __m512i pairs = _mm512_permutexvar_epi16(words, _mm512_loadu_si512(data + first));
+    const __m512 a = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, take_first));
+    const __m512 d = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, difference));
+    const __m512 t = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fraction, 1)), scale);
+    const __m512 s = _mm512_add_ps(a, _mm512_mul_ps(t, d));
+    const __m512 lo = _mm512_permutexvar_ps(first_half, s);
+    const __m512 hi = _mm512_permutexvar_ps(second_half, s);
+    _mm512_storeu_ps(out, _mm512_add_ps(_mm512_loadu_ps(out), _mm512_mul_ps(lo, gains)));
+    _mm512_storeu_ps(out + 16, _mm512_add_ps(_mm512_loadu_ps(out + 16), _mm512_mul_ps(hi, gains)));
+    pa = _mm512_add_epi64(pa, position_step);
+    pb = _mm512_add_epi64(pb, position_step);
+  }
+}
+
+}  // namespace
+
+bool xm_mix_avx512_usable() {
+  static const bool present = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  return g_avx512_allowed && present;
+}
+
+void xm_mix_allow_avx512(bool allowed) { g_avx512_allowed = allowed; }
+
+int32_t xm_mix_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
+                               int32_t sixteens, float left, float right) {
+  // Each group reads 32 frames from its first frame's: it takes the groups that start
+  // 32 frames or more before the end of the data.
+  const int64_t limit = (static_cast<int64_t>(size) - 31) * kXmFixedOne;
+  if (sixteens <= 0 || pos >= limit) return 0;
+  const bool all = pos + 16 * step * (sixteens - 1) < limit;
+  const int64_t near = all || step == 0 ? sixteens : xm_div_ceil(limit - pos, 16 * step);
+  const auto n = static_cast<int32_t>(near < sixteens ? near : sixteens);
+  mix_sixteens(data, pos, step, out, n, left, right);
+  return n;
+}
+
+#else
+
+bool xm_mix_avx512_usable() { return false; }
+
+void xm_mix_allow_avx512(bool) {}
+
+int32_t xm_mix_sixteens_avx512(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, float, float) { return 0; }
+
+#endif
