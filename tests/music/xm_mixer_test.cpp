@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "music/xm_block_ring.h"
+#include "music/xm_mix_voice.h"  // xm_mix_allow_avx2
 #include "music/xm_mixer.h"
 #include "xm_test_song.h"
 
@@ -319,6 +320,20 @@ TEST(XmMixerPcm, RoundsToNearestEvenAndClips) {
   const float in[] = {0.5f,     1.5f,   2.5f,      -0.5f,     -1.5f,   32766.6f, 32767.4f,
                       32767.6f, 1.0e6f, -32768.4f, -32768.6f, -1.0e6f, NAN,      0.0f};
   const int16_t want[] = {0, 2, 2, 0, -2, 32767, 32767, 32767, 32767, -32768, -32768, -32768, 0, 0};
+  // The table repeated five times (35 frames) goes through the groups of eight and of
+  // sixteen and the last few one by one, with AVX2 and without.
+  constexpr int kCopies = 5;
+  float many[14 * kCopies];
+  for (int i = 0; i < 14 * kCopies; ++i) many[i] = in[i % 14];
+  for (bool avx2 : {true, false}) {
+    xm_mix_allow_avx2(avx2);
+    int16_t out[14 * kCopies];
+    std::fill(std::begin(out), std::end(out), int16_t{99});
+    xm_float_to_pcm16(out, many, 7 * kCopies);
+    for (int i = 0; i < 14 * kCopies; ++i)
+      EXPECT_EQ(out[i], want[i % 14]) << "sample " << i << " = " << many[i] << (avx2 ? "" : " (no AVX2)");
+  }
+  xm_mix_allow_avx2(true);
   int16_t out[14];
   std::fill(std::begin(out), std::end(out), int16_t{99});
   xm_float_to_pcm16(out, in, 7);
