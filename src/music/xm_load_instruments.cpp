@@ -2,6 +2,7 @@
 #include <algorithm>  // std::min
 
 #include "music/xm_load_internal.h"
+#include "music/xm_mix_voice.h"  // xm_copy_short_loop
 
 namespace {
 
@@ -126,6 +127,7 @@ void read_sample_data(XmReader& in, XmSample& s, const SampleHeader& h, uint32_t
     s.data[k] = static_cast<int16_t>(sum);
   }
   write_guard_frame(s);
+  xm_copy_short_loop(s);
 }
 
 // Sample headers, then the data. A file that ends early keeps the samples whose headers

@@ -215,15 +215,14 @@ void xm_mix_constant_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
   xm_set_voice_position(v, in.position());
 }
 
-void xm_mix_loop_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
-  Gains gains(v);
-  const int64_t start = int64_t{s.loop_start} * kXmFixedOne;
-  const int64_t end = xm_loop_end(s);
-  const int64_t length = end - start;
-  const int64_t step = xm_voice_increment(v);
-  int64_t pos = xm_voice_position(v);
-  align_output(s.data.data(), pos, step, out, n, gains);
-  Interpolator in(s.data.data(), pos, step);
+namespace {
+
+// A loop [start, end) of `length` run through `n` frames from `pos`, in the sample data
+// at `data` of `size` frames; returns the position reached, wrapped.
+int64_t mix_through_loop(const int16_t* data, size_t size, int64_t pos, int64_t step, int64_t end, int64_t length,
+                         Gains& gains, float* out, int32_t n) {
+  align_output(data, pos, step, out, n, gains);
+  Interpolator in(data, pos, step);
   const __m128 pairs = gains.pairs();
   int32_t j = 0;
   while (n - j >= 4) {
@@ -233,7 +232,7 @@ void xm_mix_loop_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
     const int64_t distance = end - in.position();
     const int64_t before = distance > 0 ? xm_div_ceil(distance, step) : 0;
     const int32_t groups = static_cast<int32_t>(std::min<int64_t>(before, n - j) / 4);
-    mix_steady(in, out + 2 * j, groups, pairs, gains, s.data.size());
+    mix_steady(in, out + 2 * j, groups, pairs, gains, size);
     j += 4 * groups;
     if (n - j < 4) break;
     add4<false>(out + 2 * j, in.next_few(4, end, length), pairs, pairs);
@@ -243,7 +242,30 @@ void xm_mix_loop_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
   // A run that ends on the loop end leaves the voice wrapped, as a pass ending at the
   // boundary does.
   pos = in.position();
-  xm_set_voice_position(v, pos >= end ? pos - length : pos);
+  return pos >= end ? pos - length : pos;
+}
+
+}  // namespace
+
+void xm_mix_loop_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
+  Gains gains(v);
+  const int64_t start = int64_t{s.loop_start} * kXmFixedOne;
+  const int64_t end = xm_loop_end(s);
+  const int64_t length = end - start;
+  const int64_t step = xm_voice_increment(v);
+  const int64_t pos = xm_voice_position(v);
+  if (s.loop_copy.empty() || pos < start) {
+    xm_set_voice_position(v, mix_through_loop(s.data.data(), s.data.size(), pos, step, end, length, gains, out, n));
+    return;
+  }
+  // Inside a short loop: through its repeated copy, in positions from the loop's start,
+  // wrapping once per copy instead of once per turn. Each frame reads the same two
+  // sample frames at the same fraction as it would in the sample.
+  const auto copy_frames = static_cast<int64_t>(s.loop_copy.size()) - kXmLoopCopyGuard;
+  const int64_t copy_end = copy_frames * kXmFixedOne;
+  const int64_t p = mix_through_loop(s.loop_copy.data(), s.loop_copy.size(), pos - start, step, copy_end, copy_end,
+                                     gains, out, n);
+  xm_set_voice_position(v, start + p - xm_div_floor(p, length) * length);
 }
 
 void xm_mix_ramp_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {

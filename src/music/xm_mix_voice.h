@@ -55,6 +55,16 @@ inline int64_t xm_loop_end(const XmSample& s) {
   return (end < s.length ? end : int64_t{s.length}) * kXmFixedOne;
 }
 
+// Loops shorter than this many frames get a repeated copy (XmSample::loop_copy) of at
+// least twice as many frames, and kXmLoopCopyGuard frames after it.
+inline constexpr uint32_t kXmShortLoop = 1024;
+inline constexpr int64_t kXmLoopCopyGuard = 8;
+
+// Makes the sample's loop copy when its loop is forward and short; clears it otherwise.
+// A voice runs through a short loop many times a block, and every turn would otherwise
+// end a stretch of vector code. Call after the sample's data and guard frame are final.
+void xm_copy_short_loop(XmSample& s);
+
 // Frames until the voice reaches or passes its next loop boundary or sample end (0 when
 // it already has), or -1 when it never will (a voice that does not move).
 int64_t xm_frames_to_boundary(const XmVoice& v, const XmSample& s);

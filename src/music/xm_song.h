@@ -47,6 +47,9 @@ struct XmSample {
   XmLoopKind loop_kind = XmLoopKind::None;
   int32_t panning = 0;  // 0..255
   int8_t relative_note = 0;
+  // A short forward loop repeated from its start, with guard frames that go on with it
+  // (xm_copy_short_loop); empty for any other sample.
+  std::vector<int16_t> loop_copy;
 };
 
 struct XmEnvelopePoint {
