@@ -3,10 +3,10 @@
 // groups of xm_mix_runs_avx2.cpp on twice the lanes, so every output float gets the same
 // roundings in the same order.
 //
-// Only for a step of at most two frames, where the sixteen frames read within 32 sample
-// frames from the first one's: one 64-byte load and one word permute give all sixteen
-// pairs (the eight-frame groups need two loads, two permutes and a blend for half as
-// many). Only the functions marked for AVX-512 use it, the processor is asked first, and
+// Only for a step of at most four frames, where the sixteen frames read within 64
+// sample frames from the first one's: one or two 64-byte loads and one word permute give
+// all sixteen pairs (the eight-frame groups need two loads, two permutes and a blend for
+// half as many at a step up to two, and eight loads beyond). Only the functions marked for AVX-512 use it, the processor is asked first, and
 // Windows builds leave it out, as they do AVX2.
 #include "music/xm_mix_voice.h"
 
@@ -33,6 +33,18 @@ bool g_avx512_allowed = true;
 
 #define KELVARON_AVX512 __attribute__((target("avx512f,avx512bw")))
 
+// The pairs of sixteen frames from 64-byte loads at `base`: one load where the frames
+// read within 32 sample frames (a step of at most two), two beyond (at most four).
+template <bool kWide>
+KELVARON_AVX512 inline __m512i sixteen_pairs(const int16_t* base, __m512i words) {
+  if constexpr (kWide) {
+    return _mm512_permutex2var_epi16(_mm512_loadu_si512(base), words, _mm512_loadu_si512(base + 32));
+  } else {
+    return _mm512_permutexvar_epi16(words, _mm512_loadu_si512(base));
+  }
+}
+
+template <bool kWide>
 KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step, float* out, int32_t sixteens,
                                   float left, float right) {
   // Positions in 64-bit lanes, frames 0-7 and 8-15: their high halves, picked in frame
@@ -57,7 +69,7 @@ KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step
     // Each lane's two words: S[i] in the low half, S[i + 1] in the high half.
     const __m512i offset = _mm512_sub_epi32(index, _mm512_set1_epi32(first));
     const __m512i words = _mm512_or_si512(offset, _mm512_slli_epi32(_mm512_add_epi32(offset, one), 16));
-    const __m512i pairs = _mm512_permutexvar_epi16(words, _mm512_loadu_si512(data + first));
+    const __m512i pairs = sixteen_pairs<kWide>(data + first, words);
     const __m512 a = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, take_first));
     const __m512 d = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, difference));
     const __m512 t = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fraction, 1)), scale);
@@ -82,14 +94,19 @@ void xm_mix_allow_avx512(bool allowed) { g_avx512_allowed = allowed; }
 
 int32_t xm_mix_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
                                int32_t sixteens, float left, float right) {
-  // Each group reads 32 frames from its first frame's: it takes the groups that start
-  // 32 frames or more before the end of the data.
-  const int64_t limit = (static_cast<int64_t>(size) - 31) * kXmFixedOne;
-  if (sixteens <= 0 || pos >= limit) return 0;
+  // Each group reads 32 or 64 frames from its first frame's: it takes the groups that
+  // start that far or more before the end of the data.
+  const bool wide = step > 2 * kXmFixedOne;
+  const int64_t limit = (static_cast<int64_t>(size) - (wide ? 63 : 31)) * kXmFixedOne;
+  if (sixteens <= 0 || step < 0 || step > 4 * kXmFixedOne || pos >= limit) return 0;
   const bool all = pos + 16 * step * (sixteens - 1) < limit;
   const int64_t near = all || step == 0 ? sixteens : xm_div_ceil(limit - pos, 16 * step);
   const auto n = static_cast<int32_t>(near < sixteens ? near : sixteens);
-  mix_sixteens(data, pos, step, out, n, left, right);
+  if (wide) {
+    mix_sixteens<true>(data, pos, step, out, n, left, right);
+  } else {
+    mix_sixteens<false>(data, pos, step, out, n, left, right);
+  }
   return n;
 }
 

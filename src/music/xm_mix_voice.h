@@ -105,8 +105,8 @@ void xm_mix_octets_avx2(const int16_t* data, size_t size, int64_t pos, int64_t s
                         float left, float right);
 
 // Sixteen frames at a time with AVX-512 (xm_mix_runs_avx512.cpp), for a step of at most
-// two frames: up to `sixteens` groups from `pos`, as many as lie far enough from the end
-// of the data for a 32-frame read; returns how many it mixed. Usable, and allowed, as
+// four frames: up to `sixteens` groups from `pos`, as many as lie far enough from the end
+// of the data for a 32- or 64-frame read; returns how many it mixed. Usable, and allowed, as
 // the AVX2 runs are.
 bool xm_mix_avx512_usable();
 void xm_mix_allow_avx512(bool allowed);

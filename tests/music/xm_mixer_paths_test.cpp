@@ -64,6 +64,8 @@ const Situation kSituations[] = {
     {"two frames per frame", XmLoopKind::Forward, 9000, 0, 9000, false, 2.0, 0.5, false, 255, 100, 255, 1},
     {"just over two frames per frame", XmLoopKind::Forward, 9000, 0, 9000, false, 2.0001, 0.0, false, 255,
      255, 255, 0},
+    {"three and a half frames per frame, to the data end", XmLoopKind::None, 9000, 0, 9000, false, 3.5,
+     7000.25, false, 255, 255, 255, 0},
     {"very high pitch", XmLoopKind::Forward, 60000, 0, 60000, false, 180.3, 7.0, false, 255, 255, 255, 0},
 };
 
