@@ -5,7 +5,8 @@
 // loading, the file writing and the system calls count, not only the mixing that
 // xm_peer_bench measures. The runs alternate (ours, libxmp's, then again, the order
 // rotating) and each program's figure is the median of its runs, so that other work on a
-// shared machine touches both alike.
+// shared machine touches both alike; the ratio is also taken run by run, each of ours
+// against the libxmp run beside it, and the median of those printed.
 //
 //   xm_render_peer_bench [--seconds S] [--runs N] [--xm PATH] [MODULE.xm ...]
 //
@@ -88,7 +89,13 @@ bool bench_module(const std::string& xm, const std::string& path, const std::str
   const double peer = median(programs[1].seconds);
   for (const Program& p : programs)
     std::printf("  %-12s %7.3f s CPU (whole process)\n", p.name, median(p.seconds));
-  std::printf("  libxmp's player needs %.2fx the CPU of ours\n", peer / ours);
+  // Each run's two programs ran one after the other: their ratio holds while the
+  // machine's speed drifts between runs, which moves both medians.
+  std::vector<double> ratios;
+  for (int r = 0; r < runs; ++r) ratios.push_back(programs[1].seconds[r] / programs[0].seconds[r]);
+  const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+  std::printf("  libxmp's player needs %.2fx the CPU of ours (pair by pair: median %.2fx, %.2f-%.2fx)\n",
+              peer / ours, median(ratios), *low, *high);
   return true;
 }
 
