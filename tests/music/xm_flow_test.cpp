@@ -202,6 +202,16 @@ TEST(XmTimeline, OnePassEndsWhenAnOrderIsEnteredAgain) {
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].frame, static_cast<int64_t>(i) * 6 * 874);
 }
 
+TEST(XmTimeline, APassStopsAtTheLimitGiven) {
+  TestSong t(1, {64});  // one pass is 64 rows of 5292 frames
+  std::vector<XmRowStart> rows;
+  const int64_t limit = 5292 * 3 + 1;
+  const int64_t end = xm_row_timeline(&t.song(), -1, [&](const XmRowStart& r) { rows.push_back(r); }, limit);
+  EXPECT_EQ(rows.size(), 4u);  // 0, 5292, 10584, 15876
+  EXPECT_EQ(end, 15876 + 882) << "the first tick at or past the limit";
+  EXPECT_EQ(xm_row_timeline(&t.song(), -1, [](const XmRowStart&) {}), 64 * 5292) << "by default the whole pass";
+}
+
 TEST(XmTimeline, SecondsBoundTheRowStarts) {
   TestSong t(1, {4});
   std::vector<XmRowStart> rows;
