@@ -8,13 +8,7 @@
 // not keep the stack aligned for spilled 32-byte registers.
 #include "music/xm_mix_voice.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(_WIN32)
-#define KELVARON_MIX_AVX2 1
-#else
-#define KELVARON_MIX_AVX2 0
-#endif
-
-#if KELVARON_MIX_AVX2
+#if KELVARON_MIX_WIDE_VECTORS
 #include <immintrin.h>
 
 #include <cstring>  // std::memcpy
@@ -134,7 +128,7 @@ void xm_mix_octets_avx2(const int16_t* data, size_t size, int64_t pos, int64_t s
   const Octet octet(left, right);
   // Sixteen at a time pays for its set-up from about 64 frames on: loops of a few dozen
   // frames stay with eight.
-  if (step >= 0 && step <= 4 * kXmFixedOne && octets >= 8 && xm_mix_avx512_usable()) {
+  if (octets >= 8 && xm_mix_avx512_usable()) {
     const int32_t n = xm_mix_sixteens_avx512(data, size, pos, step, out, octets / 2, left, right);
     pos += 16 * int64_t{n} * step;
     out += 32 * n;

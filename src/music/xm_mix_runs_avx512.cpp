@@ -6,17 +6,12 @@
 // Only for a step of at most four frames, where the sixteen frames read within 64
 // sample frames from the first one's: one or two 64-byte loads and one word permute give
 // all sixteen pairs (the eight-frame groups need two loads, two permutes and a blend for
-// half as many at a step up to two, and eight loads beyond). Only the functions marked for AVX-512 use it, the processor is asked first, and
-// Windows builds leave it out, as they do AVX2.
+// half as many at a step up to two, and eight loads beyond). Only the functions marked
+// for AVX-512 use it, the processor is asked first, and Windows builds leave it out, as
+// they do AVX2.
 #include "music/xm_mix_voice.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(_WIN32)
-#define KELVARON_MIX_AVX512 1
-#else
-#define KELVARON_MIX_AVX512 0
-#endif
-
-#if KELVARON_MIX_AVX512
+#if KELVARON_MIX_WIDE_VECTORS
 // GCC 12 warns inside its own AVX-512 headers: their intrinsics start from a deliberately
 // undefined vector, which it takes for an uninitialised one.
 #if defined(__GNUC__) && !defined(__clang__)

@@ -9,6 +9,15 @@
 
 inline constexpr int64_t kXmFixedOne = int64_t{1} << 32;
 
+// Whether this build has the runs that ask the processor at run time for AVX2 and
+// AVX-512: x86 with GCC or clang, but not Windows, whose compilers do not keep the stack
+// aligned for spilled 32- and 64-byte registers.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(_WIN32)
+#define KELVARON_MIX_WIDE_VECTORS 1
+#else
+#define KELVARON_MIX_WIDE_VECTORS 0
+#endif
+
 inline int64_t xm_voice_position(const XmVoice& v) { return int64_t{v.position} * kXmFixedOne + v.fraction; }
 
 inline void xm_set_voice_position(XmVoice& v, int64_t p) {

@@ -6,14 +6,11 @@
 
 #include <cmath>  // std::nearbyint
 
-#include "music/xm_mix_voice.h"  // xm_mix_avx2_usable
+#include "music/xm_mix_voice.h"  // xm_mix_avx2_usable, KELVARON_MIX_WIDE_VECTORS
 #include "music/xm_mixer.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(_WIN32)
-#define KELVARON_PCM16_AVX2 1
+#if KELVARON_MIX_WIDE_VECTORS
 #include <immintrin.h>
-#else
-#define KELVARON_PCM16_AVX2 0
 #endif
 
 namespace {
@@ -33,7 +30,7 @@ __m128i to_int32(__m128 f, __m128 lo, __m128 hi) {
   return _mm_cvtps_epi32(_mm_and_ps(clipped, ordered));
 }
 
-#if KELVARON_PCM16_AVX2
+#if KELVARON_MIX_WIDE_VECTORS
 __attribute__((target("avx2"))) __m256i to_int32_avx2(__m256 f, __m256 lo, __m256 hi) {
   const __m256 ordered = _mm256_cmp_ps(f, f, _CMP_ORD_Q);
   const __m256 clipped = _mm256_min_ps(_mm256_max_ps(f, lo), hi);
