@@ -39,32 +39,48 @@ KELVARON_AVX512 inline __m512i sixteen_pairs(const int16_t* base, __m512i words)
   }
 }
 
+// The constants of a group's sixteen frames at a step, lane k for frame k: how many whole
+// frames k steps reach past the first frame's position (as the word pair of
+// sixteen_pairs: k0 | (k0 + 1) << 16), and the fraction those k steps add. A frame reads
+// one frame further where adding that fraction to the first frame's carries past a
+// whole frame, which shows as its own fraction ending up below the added one.
+struct GroupSteps {
+  KELVARON_AVX512 explicit GroupSteps(int64_t step) {
+    alignas(64) int32_t words_of[16];
+    alignas(64) int32_t fractions_of[16];
+    for (int32_t k = 0; k < 16; ++k) {
+      const int64_t reach = k * step;
+      words_of[k] = static_cast<int32_t>((reach >> 32) * 0x10001 + 0x10000);
+      fractions_of[k] = static_cast<int32_t>(static_cast<uint32_t>(reach));
+    }
+    words = _mm512_load_si512(words_of);
+    fractions = _mm512_load_si512(fractions_of);
+  }
+  __m512i words;
+  __m512i fractions;
+};
+
 template <bool kWide>
 KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step, float* out, int32_t sixteens,
                                   float left, float right) {
-  // Positions in 64-bit lanes, frames 0-7 and 8-15: their high halves, picked in frame
-  // order, are the sixteen integer parts; their low halves the fractions.
-  __m512i pa = _mm512_setr_epi64(pos, pos + step, pos + 2 * step, pos + 3 * step, pos + 4 * step, pos + 5 * step,
-                                 pos + 6 * step, pos + 7 * step);
-  __m512i pb = _mm512_add_epi64(pa, _mm512_set1_epi64(8 * step));
-  const __m512i position_step = _mm512_set1_epi64(16 * step);
-  const __m512i high_halves = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
-  const __m512i low_halves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  // Each frame's fraction in its own 32-bit lane, moved on modulo 2^32 (the positions'
+  // low halves); the first frame's integer part in a scalar, and each frame's offset
+  // from it from the carry test of GroupSteps.
+  const GroupSteps steps(step);
+  __m512i fraction = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(pos))),
+                                      steps.fractions);
+  const __m512i fraction_step = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(16 * step)));
+  const __m512i one_further = _mm512_set1_epi32(0x10001);
   const __m512i first_half = _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
   const __m512i second_half = _mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15);
   const __m512i take_first = _mm512_set1_epi32(0x00000001);
   const __m512i difference = _mm512_set1_epi32(0x0001FFFF);
-  const __m512i one = _mm512_set1_epi32(1);
   const __m512 scale = _mm512_set1_ps(kFractionScale);
   const __m512 gains = _mm512_castpd_ps(_mm512_broadcastsd_pd(_mm_castps_pd(_mm_setr_ps(left, right, 0.0f, 0.0f))));
-  for (int32_t k = 0; k < sixteens; ++k, out += 32) {
-    const __m512i index = _mm512_permutex2var_epi32(pa, high_halves, pb);
-    const __m512i fraction = _mm512_permutex2var_epi32(pa, low_halves, pb);
-    const int32_t first = _mm_cvtsi128_si32(_mm512_castsi512_si128(index));
-    // Each lane's two words: S[i] in the low half, S[i + 1] in the high half.
-    const __m512i offset = _mm512_sub_epi32(index, _mm512_set1_epi32(first));
-    const __m512i words = _mm512_or_si512(offset, _mm512_slli_epi32(_mm512_add_epi32(offset, one), 16));
-    const __m512i pairs = sixteen_pairs<kWide>(data + first, words);
+  for (int32_t k = 0; k < sixteens; ++k, out += 32, pos += 16 * step) {
+    const __mmask16 carried = _mm512_cmplt_epu32_mask(fraction, steps.fractions);
+    const __m512i words = _mm512_mask_add_epi32(steps.words, carried, steps.words, one_further);
+    const __m512i pairs = sixteen_pairs<kWide>(data + static_cast<int32_t>(pos >> 32), words);
     const __m512 a = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, take_first));
     const __m512 d = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, difference));
     const __m512 t = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fraction, 1)), scale);
@@ -73,8 +89,7 @@ KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step
     const __m512 hi = _mm512_permutexvar_ps(second_half, s);
     _mm512_storeu_ps(out, _mm512_add_ps(_mm512_loadu_ps(out), _mm512_mul_ps(lo, gains)));
     _mm512_storeu_ps(out + 16, _mm512_add_ps(_mm512_loadu_ps(out + 16), _mm512_mul_ps(hi, gains)));
-    pa = _mm512_add_epi64(pa, position_step);
-    pb = _mm512_add_epi64(pb, position_step);
+    fraction = _mm512_add_epi32(fraction, fraction_step);
   }
 }
 
