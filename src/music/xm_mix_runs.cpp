@@ -281,8 +281,13 @@ void xm_mix_ramp_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
     right += v.right_step;
   }
   Interpolator in(s.data.data(), xm_voice_position(v), xm_voice_step(v));
+  int32_t j = 0;
+  if (n >= 16 && xm_mix_avx512_usable()) {
+    j = 16 * xm_mix_ramp_sixteens_avx512(s.data.data(), s.data.size(), in.position(), in.step(), out, n / 16, gains);
+    in.skip(j / 4);
+  }
   const int32_t whole = n / 4 * 4;
-  for (int32_t j = 0; j < whole; j += 4) {
+  for (; j < whole; j += 4) {
     add4<false>(out + 2 * j, in.next(), _mm_loadu_ps(gains + 2 * j), _mm_loadu_ps(gains + 2 * j + 4));
   }
   if (whole < n) add_few(out + 2 * whole, in.next_few(n - whole), gains + 2 * whole, n - whole);

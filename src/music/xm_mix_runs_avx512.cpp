@@ -60,9 +60,24 @@ struct GroupSteps {
   __m512i fractions;
 };
 
-template <bool kWide>
+// Where a group's gains come from: the voice's two gains, the same for every frame, or a
+// ramp's own pair for each frame, laid out as the ramp runs lay them out (left and right
+// of frame 0, then of frame 1, and so on).
+struct SteadyGains {
+  __m512 pairs;
+  KELVARON_AVX512 __m512 first(int32_t) const { return pairs; }
+  KELVARON_AVX512 __m512 second(int32_t) const { return pairs; }
+};
+
+struct RampGains {
+  const float* pairs;
+  KELVARON_AVX512 __m512 first(int32_t group) const { return _mm512_loadu_ps(pairs + 32 * group); }
+  KELVARON_AVX512 __m512 second(int32_t group) const { return _mm512_loadu_ps(pairs + 32 * group + 16); }
+};
+
+template <bool kWide, class Gains>
 KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step, float* out, int32_t sixteens,
-                                  float left, float right) {
+                                  const Gains& gains) {
   // Each frame's fraction in its own 32-bit lane, moved on modulo 2^32 (the positions'
   // low halves); the first frame's integer part in a scalar, and each frame's offset
   // from it from the carry test of GroupSteps.
@@ -76,7 +91,6 @@ KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step
   const __m512i take_first = _mm512_set1_epi32(0x00000001);
   const __m512i difference = _mm512_set1_epi32(0x0001FFFF);
   const __m512 scale = _mm512_set1_ps(kFractionScale);
-  const __m512 gains = _mm512_castpd_ps(_mm512_broadcastsd_pd(_mm_castps_pd(_mm_setr_ps(left, right, 0.0f, 0.0f))));
   for (int32_t k = 0; k < sixteens; ++k, out += 32, pos += 16 * step) {
     const __mmask16 carried = _mm512_cmplt_epu32_mask(fraction, steps.fractions);
     const __m512i words = _mm512_mask_add_epi32(steps.words, carried, steps.words, one_further);
@@ -87,8 +101,8 @@ KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step
     const __m512 s = _mm512_add_ps(a, _mm512_mul_ps(t, d));
     const __m512 lo = _mm512_permutexvar_ps(first_half, s);
     const __m512 hi = _mm512_permutexvar_ps(second_half, s);
-    _mm512_storeu_ps(out, _mm512_add_ps(_mm512_loadu_ps(out), _mm512_mul_ps(lo, gains)));
-    _mm512_storeu_ps(out + 16, _mm512_add_ps(_mm512_loadu_ps(out + 16), _mm512_mul_ps(hi, gains)));
+    _mm512_storeu_ps(out, _mm512_add_ps(_mm512_loadu_ps(out), _mm512_mul_ps(lo, gains.first(k))));
+    _mm512_storeu_ps(out + 16, _mm512_add_ps(_mm512_loadu_ps(out + 16), _mm512_mul_ps(hi, gains.second(k))));
     fraction = _mm512_add_epi32(fraction, fraction_step);
   }
 }
@@ -102,10 +116,13 @@ bool xm_mix_avx512_usable() {
 
 void xm_mix_allow_avx512(bool allowed) { g_avx512_allowed = allowed; }
 
-int32_t xm_mix_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
-                               int32_t sixteens, float left, float right) {
-  // Each group reads 32 or 64 frames from its first frame's: it takes the groups that
-  // start that far or more before the end of the data.
+namespace {
+
+// Each group reads 32 or 64 frames from its first frame's: mixes the groups that start
+// that far or more before the end of the data, and returns how many.
+template <class Gains>
+KELVARON_AVX512 int32_t mix_within(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
+                                   int32_t sixteens, const Gains& gains) {
   const bool wide = step > 2 * kXmFixedOne;
   const int64_t limit = (static_cast<int64_t>(size) - (wide ? 63 : 31)) * kXmFixedOne;
   if (sixteens <= 0 || step < 0 || step > 4 * kXmFixedOne || pos >= limit) return 0;
@@ -113,11 +130,25 @@ int32_t xm_mix_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, in
   const int64_t near = all || step == 0 ? sixteens : xm_div_ceil(limit - pos, 16 * step);
   const auto n = static_cast<int32_t>(near < sixteens ? near : sixteens);
   if (wide) {
-    mix_sixteens<true>(data, pos, step, out, n, left, right);
+    mix_sixteens<true>(data, pos, step, out, n, gains);
   } else {
-    mix_sixteens<false>(data, pos, step, out, n, left, right);
+    mix_sixteens<false>(data, pos, step, out, n, gains);
   }
   return n;
+}
+
+}  // namespace
+
+KELVARON_AVX512 int32_t xm_mix_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step,
+                                               float* out, int32_t sixteens, float left, float right) {
+  const SteadyGains gains{
+      _mm512_castpd_ps(_mm512_broadcastsd_pd(_mm_castps_pd(_mm_setr_ps(left, right, 0.0f, 0.0f))))};
+  return mix_within(data, size, pos, step, out, sixteens, gains);
+}
+
+int32_t xm_mix_ramp_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
+                                    int32_t sixteens, const float* gains) {
+  return mix_within(data, size, pos, step, out, sixteens, RampGains{gains});
 }
 
 #else
@@ -127,5 +158,9 @@ bool xm_mix_avx512_usable() { return false; }
 void xm_mix_allow_avx512(bool) {}
 
 int32_t xm_mix_sixteens_avx512(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, float, float) { return 0; }
+
+int32_t xm_mix_ramp_sixteens_avx512(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, const float*) {
+  return 0;
+}
 
 #endif

@@ -121,6 +121,9 @@ bool xm_mix_avx512_usable();
 void xm_mix_allow_avx512(bool allowed);
 int32_t xm_mix_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
                                int32_t sixteens, float left, float right);
+// The same groups in a ramp: frame j's gains are gains[2 j] (left) and gains[2 j + 1].
+int32_t xm_mix_ramp_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
+                                    int32_t sixteens, const float* gains);
 
 // The same runs one frame at a time in plain scalar code, with the same roundings in
 // the same order: what the vector runs are held to.
