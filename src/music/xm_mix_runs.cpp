@@ -63,11 +63,11 @@ class Interpolator {
 
   int64_t position() const { return pos_; }
 
-  // Moves on by `groups` groups of four frames that were mixed elsewhere.
-  void skip(int32_t groups) {
-    pos_ += 4 * int64_t{groups} * step_;
-    fraction_ = _mm_add_epi32(fraction_, _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(groups) *
-                                                                             static_cast<uint32_t>(4 * step_))));
+  // Moves on by `frames` frames that were mixed elsewhere.
+  void skip(int32_t frames) {
+    pos_ += int64_t{frames} * step_;
+    fraction_ = _mm_add_epi32(fraction_, _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(frames) *
+                                                                             static_cast<uint32_t>(step_))));
   }
 
   const int16_t* data() const { return data_; }
@@ -184,7 +184,7 @@ void mix_steady(Interpolator& in, float* out, int32_t groups, __m128 gains, cons
   if (groups >= 4 && xm_mix_avx2_usable()) {
     const int32_t octets = groups / 2;
     xm_mix_octets_avx2(in.data(), size, in.position(), in.step(), out, octets, g.left, g.right);
-    in.skip(2 * octets);
+    in.skip(8 * octets);
     out += 16 * octets;
     groups -= 2 * octets;
   }
@@ -206,6 +206,16 @@ void xm_mix_constant_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
     // the position moves on, by the same steps.
     xm_set_voice_position(v, pos + step * n);
     return;
+  }
+  if (xm_mix_avx512_usable()) {
+    const int32_t done = xm_mix_frames_avx512(s.data.data(), s.data.size(), pos, step, out, n, gains.left, gains.right);
+    pos += step * done;
+    out += 2 * done;
+    n -= done;
+    if (n == 0) {
+      xm_set_voice_position(v, pos);
+      return;
+    }
   }
   align_output(s.data.data(), pos, step, out, n, gains);
   Interpolator in(s.data.data(), pos, step);
@@ -231,7 +241,15 @@ int64_t mix_through_loop(const int16_t* data, size_t size, int64_t pos, int64_t 
     // wraps frame by frame.
     const int64_t distance = end - in.position();
     const int64_t before = distance > 0 ? xm_div_ceil(distance, step) : 0;
-    const int32_t groups = static_cast<int32_t>(std::min<int64_t>(before, n - j) / 4);
+    auto frames = static_cast<int32_t>(std::min<int64_t>(before, n - j));
+    if (xm_mix_avx512_usable()) {
+      const int32_t done =
+          xm_mix_frames_avx512(data, size, in.position(), step, out + 2 * j, frames, gains.left, gains.right);
+      in.skip(done);
+      j += done;
+      frames -= done;
+    }
+    const int32_t groups = frames / 4;
     mix_steady(in, out + 2 * j, groups, pairs, gains, size);
     j += 4 * groups;
     if (n - j < 4) break;
@@ -282,15 +300,17 @@ void xm_mix_ramp_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
   }
   Interpolator in(s.data.data(), xm_voice_position(v), xm_voice_step(v));
   int32_t j = 0;
-  if (n >= 16 && xm_mix_avx512_usable()) {
-    j = 16 * xm_mix_ramp_sixteens_avx512(s.data.data(), s.data.size(), in.position(), in.step(), out, n / 16, gains);
-    in.skip(j / 4);
+  if (xm_mix_avx512_usable()) {
+    j = xm_mix_ramp_frames_avx512(s.data.data(), s.data.size(), in.position(), in.step(), out, n, gains);
+    in.skip(j);
   }
-  const int32_t whole = n / 4 * 4;
-  for (; j < whole; j += 4) {
-    add4<false>(out + 2 * j, in.next(), _mm_loadu_ps(gains + 2 * j), _mm_loadu_ps(gains + 2 * j + 4));
+  if (j < n) {  // all of them, or the groups of sixteen that lie too near the data's end
+    const int32_t whole = n / 4 * 4;
+    for (; j < whole; j += 4) {
+      add4<false>(out + 2 * j, in.next(), _mm_loadu_ps(gains + 2 * j), _mm_loadu_ps(gains + 2 * j + 4));
+    }
+    if (whole < n) add_few(out + 2 * whole, in.next_few(n - whole), gains + 2 * whole, n - whole);
   }
-  if (whole < n) add_few(out + 2 * whole, in.next_few(n - whole), gains + 2 * whole, n - whole);
   xm_set_voice_position(v, in.position());
   xm_end_ramp_run(v, left, right, n);
 }

@@ -126,14 +126,6 @@ void xm_mix_allow_avx2(bool allowed) { g_avx2_allowed = allowed; }
 void xm_mix_octets_avx2(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out, int32_t octets,
                         float left, float right) {
   const Octet octet(left, right);
-  // Sixteen at a time pays for its set-up from about 64 frames on: loops of a few dozen
-  // frames stay with eight.
-  if (octets >= 8 && xm_mix_avx512_usable()) {
-    const int32_t n = xm_mix_sixteens_avx512(data, size, pos, step, out, octets / 2, left, right);
-    pos += 16 * int64_t{n} * step;
-    out += 32 * n;
-    octets -= 2 * n;
-  }
   if (step >= 0 && step <= 2 * kXmFixedOne) {
     // The near way reads 17 frames from each octet's first, so it takes the octets that
     // start 17 frames or more before the end of the data; the loads take the rest.

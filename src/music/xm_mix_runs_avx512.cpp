@@ -46,15 +46,15 @@ KELVARON_AVX512 inline __m512i sixteen_pairs(const int16_t* base, __m512i words)
 // whole frame, which shows as its own fraction ending up below the added one.
 struct GroupSteps {
   KELVARON_AVX512 explicit GroupSteps(int64_t step) {
-    alignas(64) int32_t words_of[16];
-    alignas(64) int32_t fractions_of[16];
-    for (int32_t k = 0; k < 16; ++k) {
-      const int64_t reach = k * step;
-      words_of[k] = static_cast<int32_t>((reach >> 32) * 0x10001 + 0x10000);
-      fractions_of[k] = static_cast<int32_t>(static_cast<uint32_t>(reach));
-    }
-    words = _mm512_load_si512(words_of);
-    fractions = _mm512_load_si512(fractions_of);
+    // k steps for frames 0-7 and 8-15 in 64-bit lanes: their high halves, picked in frame
+    // order, are the whole frames, their low halves the fractions.
+    const __m512i near = _mm512_setr_epi64(0, step, 2 * step, 3 * step, 4 * step, 5 * step, 6 * step, 7 * step);
+    const __m512i far = _mm512_add_epi64(near, _mm512_set1_epi64(8 * step));
+    const __m512i high_halves = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const __m512i low_halves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i whole = _mm512_permutex2var_epi32(near, high_halves, far);
+    fractions = _mm512_permutex2var_epi32(near, low_halves, far);
+    words = _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(whole, 16), whole), _mm512_set1_epi32(0x10000));
   }
   __m512i words;
   __m512i fractions;
@@ -67,16 +67,50 @@ struct SteadyGains {
   __m512 pairs;
   KELVARON_AVX512 __m512 first(int32_t) const { return pairs; }
   KELVARON_AVX512 __m512 second(int32_t) const { return pairs; }
+  KELVARON_AVX512 __m512 first(int32_t, __mmask16) const { return pairs; }
+  KELVARON_AVX512 __m512 second(int32_t, __mmask16) const { return pairs; }
 };
 
 struct RampGains {
   const float* pairs;
   KELVARON_AVX512 __m512 first(int32_t group) const { return _mm512_loadu_ps(pairs + 32 * group); }
   KELVARON_AVX512 __m512 second(int32_t group) const { return _mm512_loadu_ps(pairs + 32 * group + 16); }
+  // The last group's, read no further than its frames.
+  KELVARON_AVX512 __m512 first(int32_t group, __mmask16 m) const {
+    return _mm512_maskz_loadu_ps(m, pairs + 32 * group);
+  }
+  KELVARON_AVX512 __m512 second(int32_t group, __mmask16 m) const {
+    return _mm512_maskz_loadu_ps(m, pairs + 32 * group + 16);
+  }
 };
 
+// One group's sixteen interpolated frames, s = S[i] + t (S[i + 1] - S[i]) as the
+// four-frame groups compute it, lane for lane, from each frame's fraction and the first
+// frame's integer part.
+template <bool kWide>
+KELVARON_AVX512 inline __m512 sixteen_frames(const int16_t* data, int64_t pos, __m512i fraction,
+                                             const GroupSteps& steps) {
+  const __mmask16 carried = _mm512_cmplt_epu32_mask(fraction, steps.fractions);
+  const __m512i words = _mm512_mask_add_epi32(steps.words, carried, steps.words, _mm512_set1_epi32(0x10001));
+  const __m512i pairs = sixteen_pairs<kWide>(data + static_cast<int32_t>(pos >> 32), words);
+  const __m512 a = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00000001)));
+  const __m512 d = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, _mm512_set1_epi32(0x0001FFFF)));
+  const __m512 t = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fraction, 1)), _mm512_set1_ps(kFractionScale));
+  return _mm512_add_ps(a, _mm512_mul_ps(t, d));
+}
+
+// Frames 0-7 and 8-15 of s, each twice (left, right), in frame order.
+KELVARON_AVX512 inline __m512 first_eight(__m512 s) {
+  return _mm512_permutexvar_ps(_mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7), s);
+}
+KELVARON_AVX512 inline __m512 second_eight(__m512 s) {
+  return _mm512_permutexvar_ps(_mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15), s);
+}
+
+// `frames` frames from `pos`: whole groups, then the frames left over as one more group
+// whose lanes past them neither read the output nor write it.
 template <bool kWide, class Gains>
-KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step, float* out, int32_t sixteens,
+KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step, float* out, int32_t frames,
                                   const Gains& gains) {
   // Each frame's fraction in its own 32-bit lane, moved on modulo 2^32 (the positions'
   // low halves); the first frame's integer part in a scalar, and each frame's offset
@@ -85,26 +119,26 @@ KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step
   __m512i fraction = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(pos))),
                                       steps.fractions);
   const __m512i fraction_step = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(16 * step)));
-  const __m512i one_further = _mm512_set1_epi32(0x10001);
-  const __m512i first_half = _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
-  const __m512i second_half = _mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15);
-  const __m512i take_first = _mm512_set1_epi32(0x00000001);
-  const __m512i difference = _mm512_set1_epi32(0x0001FFFF);
-  const __m512 scale = _mm512_set1_ps(kFractionScale);
-  for (int32_t k = 0; k < sixteens; ++k, out += 32, pos += 16 * step) {
-    const __mmask16 carried = _mm512_cmplt_epu32_mask(fraction, steps.fractions);
-    const __m512i words = _mm512_mask_add_epi32(steps.words, carried, steps.words, one_further);
-    const __m512i pairs = sixteen_pairs<kWide>(data + static_cast<int32_t>(pos >> 32), words);
-    const __m512 a = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, take_first));
-    const __m512 d = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, difference));
-    const __m512 t = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fraction, 1)), scale);
-    const __m512 s = _mm512_add_ps(a, _mm512_mul_ps(t, d));
-    const __m512 lo = _mm512_permutexvar_ps(first_half, s);
-    const __m512 hi = _mm512_permutexvar_ps(second_half, s);
-    _mm512_storeu_ps(out, _mm512_add_ps(_mm512_loadu_ps(out), _mm512_mul_ps(lo, gains.first(k))));
-    _mm512_storeu_ps(out + 16, _mm512_add_ps(_mm512_loadu_ps(out + 16), _mm512_mul_ps(hi, gains.second(k))));
+  const int32_t whole = frames / 16;
+  int32_t k = 0;
+  for (; k < whole; ++k, out += 32, pos += 16 * step) {
+    const __m512 s = sixteen_frames<kWide>(data, pos, fraction, steps);
+    _mm512_storeu_ps(out, _mm512_add_ps(_mm512_loadu_ps(out), _mm512_mul_ps(first_eight(s), gains.first(k))));
+    _mm512_storeu_ps(out + 16,
+                     _mm512_add_ps(_mm512_loadu_ps(out + 16), _mm512_mul_ps(second_eight(s), gains.second(k))));
     fraction = _mm512_add_epi32(fraction, fraction_step);
   }
+  const int32_t left_over = frames - 16 * whole;
+  if (left_over == 0) return;
+  // Two floats a frame: the masks of the first eight frames' floats and of the others'.
+  const auto lo = static_cast<__mmask16>(left_over >= 8 ? 0xFFFF : (1u << (2 * left_over)) - 1);
+  const auto hi = static_cast<__mmask16>(left_over <= 8 ? 0 : (1u << (2 * (left_over - 8))) - 1);
+  const __m512 s = sixteen_frames<kWide>(data, pos, fraction, steps);
+  _mm512_mask_storeu_ps(out, lo,
+                        _mm512_add_ps(_mm512_maskz_loadu_ps(lo, out), _mm512_mul_ps(first_eight(s), gains.first(k, lo))));
+  _mm512_mask_storeu_ps(
+      out + 16, hi,
+      _mm512_add_ps(_mm512_maskz_loadu_ps(hi, out + 16), _mm512_mul_ps(second_eight(s), gains.second(k, hi))));
 }
 
 }  // namespace
@@ -118,17 +152,21 @@ void xm_mix_allow_avx512(bool allowed) { g_avx512_allowed = allowed; }
 
 namespace {
 
-// Each group reads 32 or 64 frames from its first frame's: mixes the groups that start
-// that far or more before the end of the data, and returns how many.
+// Each group reads 32 or 64 frames from its first frame's: mixes all `frames` when every
+// group, the last one included, starts that far or more before the end of the data;
+// otherwise the whole groups that do. Returns the frames mixed.
 template <class Gains>
 KELVARON_AVX512 int32_t mix_within(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
-                                   int32_t sixteens, const Gains& gains) {
+                                   int32_t frames, const Gains& gains) {
   const bool wide = step > 2 * kXmFixedOne;
   const int64_t limit = (static_cast<int64_t>(size) - (wide ? 63 : 31)) * kXmFixedOne;
-  if (sixteens <= 0 || step < 0 || step > 4 * kXmFixedOne || pos >= limit) return 0;
-  const bool all = pos + 16 * step * (sixteens - 1) < limit;
-  const int64_t near = all || step == 0 ? sixteens : xm_div_ceil(limit - pos, 16 * step);
-  const auto n = static_cast<int32_t>(near < sixteens ? near : sixteens);
+  if (frames <= 0 || step < 0 || step > 4 * kXmFixedOne || pos >= limit) return 0;
+  const int32_t groups = (frames + 15) / 16;
+  int32_t n = frames;
+  if (pos + 16 * step * (groups - 1) >= limit) {  // rare: a division only here
+    const int64_t near = xm_div_ceil(limit - pos, 16 * step);
+    n = 16 * static_cast<int32_t>(near < groups - 1 ? near : groups - 1);
+  }
   if (wide) {
     mix_sixteens<true>(data, pos, step, out, n, gains);
   } else {
@@ -139,16 +177,16 @@ KELVARON_AVX512 int32_t mix_within(const int16_t* data, size_t size, int64_t pos
 
 }  // namespace
 
-KELVARON_AVX512 int32_t xm_mix_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step,
-                                               float* out, int32_t sixteens, float left, float right) {
+KELVARON_AVX512 int32_t xm_mix_frames_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step,
+                                             float* out, int32_t frames, float left, float right) {
   const SteadyGains gains{
       _mm512_castpd_ps(_mm512_broadcastsd_pd(_mm_castps_pd(_mm_setr_ps(left, right, 0.0f, 0.0f))))};
-  return mix_within(data, size, pos, step, out, sixteens, gains);
+  return mix_within(data, size, pos, step, out, frames, gains);
 }
 
-int32_t xm_mix_ramp_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
-                                    int32_t sixteens, const float* gains) {
-  return mix_within(data, size, pos, step, out, sixteens, RampGains{gains});
+int32_t xm_mix_ramp_frames_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
+                                  int32_t frames, const float* gains) {
+  return mix_within(data, size, pos, step, out, frames, RampGains{gains});
 }
 
 #else
@@ -157,9 +195,9 @@ bool xm_mix_avx512_usable() { return false; }
 
 void xm_mix_allow_avx512(bool) {}
 
-int32_t xm_mix_sixteens_avx512(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, float, float) { return 0; }
+int32_t xm_mix_frames_avx512(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, float, float) { return 0; }
 
-int32_t xm_mix_ramp_sixteens_avx512(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, const float*) {
+int32_t xm_mix_ramp_frames_avx512(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, const float*) {
   return 0;
 }
 

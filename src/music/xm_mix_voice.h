@@ -114,16 +114,18 @@ void xm_mix_octets_avx2(const int16_t* data, size_t size, int64_t pos, int64_t s
                         float left, float right);
 
 // Sixteen frames at a time with AVX-512 (xm_mix_runs_avx512.cpp), for a step of at most
-// four frames: up to `sixteens` groups from `pos`, as many as lie far enough from the end
-// of the data for a 32- or 64-frame read; returns how many it mixed. Usable, and allowed, as
-// the AVX2 runs are.
+// four frames: `frames` frames of constant gains from `pos`, the last few as one group
+// whose lanes past them touch nothing, as the AVX2 octets otherwise would. Where the
+// last groups lie too near the end of the data for their 32- or 64-frame read, only the
+// whole groups before them. Returns the frames mixed (0 for a longer step). Usable, and
+// allowed, as the AVX2 runs are.
 bool xm_mix_avx512_usable();
 void xm_mix_allow_avx512(bool allowed);
-int32_t xm_mix_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
-                               int32_t sixteens, float left, float right);
-// The same groups in a ramp: frame j's gains are gains[2 j] (left) and gains[2 j + 1].
-int32_t xm_mix_ramp_sixteens_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
-                                    int32_t sixteens, const float* gains);
+int32_t xm_mix_frames_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
+                             int32_t frames, float left, float right);
+// The same in a ramp: frame j's gains are gains[2 j] (left) and gains[2 j + 1].
+int32_t xm_mix_ramp_frames_avx512(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
+                                  int32_t frames, const float* gains);
 
 // The same runs one frame at a time in plain scalar code, with the same roundings in
 // the same order: what the vector runs are held to.
