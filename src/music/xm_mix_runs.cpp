@@ -180,19 +180,28 @@ void align_output(const int16_t* data, int64_t& pos, int64_t step, float*& out, 
 }
 
 // `size`: the frames of the sample's data, which the eight-frame groups must not read past.
+// (Runs that start here have had the widest vector code, mix_wide, take what it could.)
 void mix_steady(Interpolator& in, float* out, int32_t groups, __m128 gains, const Gains& g, size_t size) {
-  if (groups >= 4 && xm_mix_avx2_usable()) {
-    const int32_t octets = groups / 2;
-    xm_mix_octets_avx2(in.data(), size, in.position(), in.step(), out, octets, g.left, g.right);
-    in.skip(8 * octets);
-    out += 16 * octets;
-    groups -= 2 * octets;
+  if (groups >= 2 && xm_mix_avx2_usable()) {
+    const int32_t done = xm_mix_frames_avx2(in.data(), size, in.position(), in.step(), out, 4 * groups, g.left, g.right);
+    in.skip(done);
+    out += 2 * done;
+    groups -= done / 4;
   }
   if (aligned16(out)) {
     mix_groups<true>(in, out, groups, gains);
   } else {
     mix_groups<false>(in, out, groups, gains);
   }
+}
+
+// The widest vector code the processor has, over as many of the `frames` frames from
+// `pos` as it takes (all of them, mostly); returns how many.
+int32_t mix_wide(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out, int32_t frames,
+                 const Gains& g) {
+  if (xm_mix_avx512_usable()) return xm_mix_frames_avx512(data, size, pos, step, out, frames, g.left, g.right);
+  if (xm_mix_avx2_usable()) return xm_mix_frames_avx2(data, size, pos, step, out, frames, g.left, g.right);
+  return 0;
 }
 
 }  // namespace
@@ -207,15 +216,13 @@ void xm_mix_constant_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
     xm_set_voice_position(v, pos + step * n);
     return;
   }
-  if (xm_mix_avx512_usable()) {
-    const int32_t done = xm_mix_frames_avx512(s.data.data(), s.data.size(), pos, step, out, n, gains.left, gains.right);
-    pos += step * done;
-    out += 2 * done;
-    n -= done;
-    if (n == 0) {
-      xm_set_voice_position(v, pos);
-      return;
-    }
+  const int32_t done = mix_wide(s.data.data(), s.data.size(), pos, step, out, n, gains);
+  pos += step * done;
+  out += 2 * done;
+  n -= done;
+  if (n == 0) {
+    xm_set_voice_position(v, pos);
+    return;
   }
   align_output(s.data.data(), pos, step, out, n, gains);
   Interpolator in(s.data.data(), pos, step);
@@ -242,13 +249,10 @@ int64_t mix_through_loop(const int16_t* data, size_t size, int64_t pos, int64_t 
     const int64_t distance = end - in.position();
     const int64_t before = distance > 0 ? xm_div_ceil(distance, step) : 0;
     auto frames = static_cast<int32_t>(std::min<int64_t>(before, n - j));
-    if (xm_mix_avx512_usable()) {
-      const int32_t done =
-          xm_mix_frames_avx512(data, size, in.position(), step, out + 2 * j, frames, gains.left, gains.right);
-      in.skip(done);
-      j += done;
-      frames -= done;
-    }
+    const int32_t done = mix_wide(data, size, in.position(), step, out + 2 * j, frames, gains);
+    in.skip(done);
+    j += done;
+    frames -= done;
     const int32_t groups = frames / 4;
     mix_steady(in, out + 2 * j, groups, pairs, gains, size);
     j += 4 * groups;

@@ -43,27 +43,47 @@ struct Octet {
       : gains(_mm256_setr_ps(left, right, left, right, left, right, left, right)),
         take_first(_mm256_set1_epi32(0x00000001)),
         difference(_mm256_set1_epi32(0x0001FFFF)),
-        scale(_mm256_set1_ps(kFractionScale)) {}
+        scale(_mm256_set1_ps(kFractionScale)),
+        first_four(_mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)),
+        last_four(_mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7)) {}
 
-  __attribute__((target("avx2"), always_inline)) inline void add(float* out, __m256i pairs,
-                                                                  __m256i fraction) const {
+  __attribute__((target("avx2"), always_inline)) inline __m256 frames(__m256i pairs, __m256i fraction) const {
     const __m256 a = _mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, take_first));
     const __m256 d = _mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, difference));
     const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fraction, 1)), scale);
-    const __m256 s = _mm256_add_ps(a, _mm256_mul_ps(t, d));
-    // s0 s0 s1 s1 | s4 s4 s5 s5 and s2 s2 s3 s3 | s6 s6 s7 s7, put back in frame order.
-    const __m256 lo = _mm256_unpacklo_ps(s, s);
-    const __m256 hi = _mm256_unpackhi_ps(s, s);
-    const __m256 first = _mm256_permute2f128_ps(lo, hi, 0x20);
-    const __m256 second = _mm256_permute2f128_ps(lo, hi, 0x31);
+    return _mm256_add_ps(a, _mm256_mul_ps(t, d));
+  }
+
+  __attribute__((target("avx2"), always_inline)) inline void add(float* out, __m256i pairs,
+                                                                  __m256i fraction) const {
+    const __m256 s = frames(pairs, fraction);
+    // s0 s0 s1 s1 s2 s2 s3 s3 and s4 s4 .. s7 s7, each frame for its left and right.
+    const __m256 first = _mm256_permutevar8x32_ps(s, first_four);
+    const __m256 second = _mm256_permutevar8x32_ps(s, last_four);
     _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(first, gains)));
     _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(second, gains)));
+  }
+
+  // The first `count` frames of an octet (1..7): the floats past them are neither read
+  // nor written.
+  __attribute__((target("avx2"), always_inline)) inline void add_first(float* out, __m256i pairs,
+                                                                        __m256i fraction, int32_t count) const {
+    const __m256 s = frames(pairs, fraction);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i lo = _mm256_cmpgt_epi32(_mm256_set1_epi32(2 * count), lane);
+    const __m256i hi = _mm256_cmpgt_epi32(_mm256_set1_epi32(2 * count - 8), lane);
+    const __m256 first = _mm256_mul_ps(_mm256_permutevar8x32_ps(s, first_four), gains);
+    const __m256 second = _mm256_mul_ps(_mm256_permutevar8x32_ps(s, last_four), gains);
+    _mm256_maskstore_ps(out, lo, _mm256_add_ps(_mm256_maskload_ps(out, lo), first));
+    _mm256_maskstore_ps(out + 8, hi, _mm256_add_ps(_mm256_maskload_ps(out + 8, hi), second));
   }
 
   __m256 gains;
   __m256i take_first;
   __m256i difference;
   __m256 scale;
+  __m256i first_four;
+  __m256i last_four;
 };
 
 // Any step: one load per frame (a gather instruction is slower than these eight loads).
@@ -88,22 +108,36 @@ __attribute__((target("avx2"))) void mix_octets_apart(const int16_t* data, int64
 // first frame's, so two loads and two permutes give all their pairs: the pairs that
 // start an even number of frames after i0 come from the load at i0, the others from the
 // load at i0 + 1.
+//
+// Each frame's fraction is kept in its own lane (the positions' low halves, moved on
+// modulo 2^32), the first frame's integer part in a scalar. Frame k lies k steps' whole
+// frames after the first, and one more where adding those steps' fraction to the first
+// frame's carried past a whole frame: where its own fraction ended up below the added
+// one.
 __attribute__((target("avx2"))) void mix_octets_near(const int16_t* data, int64_t pos, int64_t step, float* out,
-                                                     int32_t octets, const Octet& octet) {
-  // Positions in 64-bit lanes, frames 0, 1, 4, 5 and 2, 3, 6, 7: one shuffle of their
-  // high halves gives the eight integer parts in frame order, one of their low halves
-  // the eight fractions.
-  __m256i pa = _mm256_setr_epi64x(pos, pos + step, pos + 4 * step, pos + 5 * step);
-  __m256i pb = _mm256_setr_epi64x(pos + 2 * step, pos + 3 * step, pos + 6 * step, pos + 7 * step);
-  const __m256i position_step = _mm256_set1_epi64x(8 * step);
-  for (int32_t k = 0; k < octets; ++k, out += 16) {
-    const __m256 a = _mm256_castsi256_ps(pa);
-    const __m256 b = _mm256_castsi256_ps(pb);
-    const __m256i index = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-    const __m256i fraction = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m128i first = _mm256_castsi256_si128(index);
-    const int16_t* base = data + _mm_cvtsi128_si32(first);
-    const __m256i offset = _mm256_sub_epi32(index, _mm256_broadcastd_epi32(first));
+                                                     int32_t frames, const Octet& octet) {
+  int32_t whole_of[8];
+  uint32_t fraction_of[8];
+  for (int32_t k = 0; k < 8; ++k) {
+    whole_of[k] = static_cast<int32_t>((k * step) >> 32);
+    fraction_of[k] = static_cast<uint32_t>(k * step);
+  }
+  const __m256i sign = _mm256_set1_epi32(INT32_MIN);  // unsigned order from the signed compare
+  const __m256i whole = _mm256_setr_epi32(whole_of[0], whole_of[1], whole_of[2], whole_of[3], whole_of[4],
+                                          whole_of[5], whole_of[6], whole_of[7]);
+  const __m256i added = _mm256_xor_si256(
+      _mm256_setr_epi32(static_cast<int32_t>(fraction_of[0]), static_cast<int32_t>(fraction_of[1]),
+                        static_cast<int32_t>(fraction_of[2]), static_cast<int32_t>(fraction_of[3]),
+                        static_cast<int32_t>(fraction_of[4]), static_cast<int32_t>(fraction_of[5]),
+                        static_cast<int32_t>(fraction_of[6]), static_cast<int32_t>(fraction_of[7])),
+      sign);
+  __m256i fraction = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(pos))),
+                                      _mm256_xor_si256(added, sign));
+  const __m256i fraction_step = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(8 * step)));
+  for (int32_t done = 0; done < frames; done += 8, out += 16, pos += 8 * step) {
+    const __m256i carried = _mm256_cmpgt_epi32(added, _mm256_xor_si256(fraction, sign));  // -1 where carried
+    const __m256i offset = _mm256_sub_epi32(whole, carried);
+    const int16_t* base = data + static_cast<int32_t>(pos >> 32);
     const __m256i pick = _mm256_srli_epi32(offset, 1);
     const __m256i even =
         _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(base)), pick);
@@ -111,9 +145,12 @@ __attribute__((target("avx2"))) void mix_octets_near(const int16_t* data, int64_
         _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + 1)), pick);
     const __m256i pairs = _mm256_castps_si256(_mm256_blendv_ps(
         _mm256_castsi256_ps(even), _mm256_castsi256_ps(odd), _mm256_castsi256_ps(_mm256_slli_epi32(offset, 31))));
-    octet.add(out, pairs, fraction);
-    pa = _mm256_add_epi64(pa, position_step);
-    pb = _mm256_add_epi64(pb, position_step);
+    if (frames - done >= 8) {
+      octet.add(out, pairs, fraction);
+    } else {
+      octet.add_first(out, pairs, fraction, frames - done);
+    }
+    fraction = _mm256_add_epi32(fraction, fraction_step);
   }
 }
 
@@ -123,25 +160,28 @@ bool xm_mix_avx2_usable() { return g_avx2_allowed && __builtin_cpu_supports("avx
 
 void xm_mix_allow_avx2(bool allowed) { g_avx2_allowed = allowed; }
 
-void xm_mix_octets_avx2(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out, int32_t octets,
-                        float left, float right) {
+int32_t xm_mix_frames_avx2(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out, int32_t frames,
+                           float left, float right) {
+  if (frames <= 0) return 0;
   const Octet octet(left, right);
+  int32_t done = 0;
   if (step >= 0 && step <= 2 * kXmFixedOne) {
     // The near way reads 17 frames from each octet's first, so it takes the octets that
-    // start 17 frames or more before the end of the data; the loads take the rest.
+    // start 17 frames or more before the end of the data: all the frames when the last
+    // octet, whole or not, does; the whole octets before the data's end otherwise.
     const int64_t limit = (static_cast<int64_t>(size) - 16) * kXmFixedOne;
-    int64_t near = 0;
-    if (pos < limit) {
-      const bool all = pos + 8 * step * (octets - 1) < limit;  // most runs, without a division
-      near = all || step == 0 ? octets : xm_div_ceil(limit - pos, 8 * step);
+    const int32_t octets = (frames + 7) / 8;
+    if (pos + 8 * step * (octets - 1) < limit) {  // most runs, without a division
+      done = frames;
+    } else if (pos < limit) {
+      const int64_t near = xm_div_ceil(limit - pos, 8 * step);
+      done = 8 * static_cast<int32_t>(near < octets - 1 ? near : octets - 1);
     }
-    const auto n = static_cast<int32_t>(near < octets ? near : octets);
-    mix_octets_near(data, pos, step, out, n, octet);
-    pos += 8 * int64_t{n} * step;
-    out += 16 * n;
-    octets -= n;
+    mix_octets_near(data, pos, step, out, done, octet);
   }
-  mix_octets_apart(data, pos, step, out, octets, octet);
+  const int32_t octets = (frames - done) / 8;
+  mix_octets_apart(data, pos + done * step, step, out + 2 * done, octets, octet);
+  return done + 8 * octets;
 }
 
 #else
@@ -150,6 +190,6 @@ bool xm_mix_avx2_usable() { return false; }
 
 void xm_mix_allow_avx2(bool) {}
 
-void xm_mix_octets_avx2(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, float, float) {}
+int32_t xm_mix_frames_avx2(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, float, float) { return 0; }
 
 #endif

@@ -103,15 +103,17 @@ void xm_mix_loop_run(XmVoice& v, const XmSample& s, float* out, int32_t n);
 // A gain ramp of n frames (n at most the ramp's frames left); keeps its bookkeeping.
 void xm_mix_ramp_run(XmVoice& v, const XmSample& s, float* out, int32_t n);
 
-// Eight frames at a time with AVX2 (xm_mix_runs_avx2.cpp): `octets` times eight frames
-// of constant gains from the 32.32 position `pos` in sample data of `size` frames,
-// crossing nothing. Usable when the
-// build has it, the processor has it and xm_mix_allow_avx2 has not turned it off (tests
-// hold both ways to the scalar runs).
+// Eight frames at a time with AVX2 (xm_mix_runs_avx2.cpp): `frames` frames of constant
+// gains from the 32.32 position `pos` in sample data of `size` frames, crossing nothing.
+// At a step of at most two frames the last few go as one octet whose lanes past them
+// touch nothing; other steps, and octets too near the end of the data for the loads of
+// the near way, take whole octets only. Returns the frames mixed. Usable when the build
+// has it, the processor has it and xm_mix_allow_avx2 has not turned it off (tests hold
+// both ways to the scalar runs).
 bool xm_mix_avx2_usable();
 void xm_mix_allow_avx2(bool allowed);
-void xm_mix_octets_avx2(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out, int32_t octets,
-                        float left, float right);
+int32_t xm_mix_frames_avx2(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out, int32_t frames,
+                           float left, float right);
 
 // Sixteen frames at a time with AVX-512 (xm_mix_runs_avx512.cpp), for a step of at most
 // four frames: `frames` frames of constant gains from `pos`, the last few as one group
