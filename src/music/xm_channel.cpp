@@ -2,6 +2,7 @@
 // state to its voice.
 #include <algorithm>  // std::clamp
 #include <cmath>      // exp2f, std::abs
+#include <cstdint>    // INT64_MIN
 
 #include "music/xm_player.h"
 
@@ -76,13 +77,31 @@ void set_panning(XmVoice& v, const XmChannel& ch) {
   v.right_target = v.volume * p / 255;
 }
 
+// 8363 x 2^((4608 - p) / 768) Hz for the linear table's period p (the period less its
+// offset), as a double. Every channel asks for it on every tick (the automatic vibrato
+// alone moves the offset each tick), mostly for the few periods a note and its vibrato
+// go through, so the answers are kept by period: a direct-mapped cache per thread,
+// exact since the answer depends on p alone.
+double linear_frequency(int64_t p) {
+  struct Known {
+    int64_t period = INT64_MIN;
+    double frequency = 0.0;
+  };
+  thread_local Known known[1024];
+  Known& k = known[static_cast<uint64_t>(p) & 1023];
+  if (k.period != p) {
+    const float e = static_cast<float>((4608.0 - static_cast<double>(p)) / 768.0);
+    k = {p, 8363.0 * static_cast<double>(exp2f(e))};
+  }
+  return k.frequency;
+}
+
 // The period offset raises the pitch with the linear table and lowers it with the Amiga
 // table; the effects compute their offsets with this in mind.
 int32_t frequency(const XmSong& song, int32_t period, int32_t offset) {
   double f;
   if (song.flags & kXmLinearFrequencies) {
-    float e = static_cast<float>((4608.0 - period + offset) / 768.0);
-    f = 8363.0 * static_cast<double>(exp2f(e));
+    f = linear_frequency(int64_t{period} - offset);
   } else {
     int64_t sum = static_cast<int64_t>(period) + offset;
     f = sum > 0 ? static_cast<double>(14317056 / sum) : 0.0;

@@ -45,6 +45,41 @@ TEST(XmChannelNotes, FrequencyTables) {
   }
 }
 
+// The linear table's frequencies are kept by period: periods that share a place in that
+// store, asked for in turn, each still get their own, the same as on first asking.
+TEST(XmChannelNotes, LinearFrequenciesOfPeriodsThatShareAPlace) {
+  TestSong t(1, {4});
+  t.song().flags = kXmLinearFrequencies;
+  t.add_instrument();
+  t.set(0, 0, 0, note(kC4, 1));
+  t.start();
+  t.ticks(1);
+  XmPlayer& p = t.player();
+  XmChannel& ch = p.channels[0];
+  auto increment_at = [&](int32_t period, int32_t offset) {
+    ch.period = period;
+    ch.period_offset = offset;
+    ch.update = kXmUpdateFrequency;
+    xm_apply_channel(&p, &ch, nullptr);
+    const XmVoice& v = p.voices[ch.voice];
+    return uint64_t{static_cast<uint32_t>(v.increment)} << 32 | v.increment_fraction;
+  };
+  const uint64_t c4 = increment_at(4608, 0);
+  const uint64_t octave_up = increment_at(4608 - 768, 0);
+  const uint64_t far = increment_at(4608 + 1024, 0);      // the same place as 4608
+  const uint64_t far_down = increment_at(4608 - 1024, 0);  // and again
+  EXPECT_EQ(c4, uint64_t{8363 / 44100} << 32 | fraction_of(8363));
+  EXPECT_EQ(octave_up, uint64_t{16726 / 44100} << 32 | fraction_of(16726));
+  EXPECT_LT(far, c4);
+  EXPECT_GT(far_down, octave_up);
+  for (int32_t round = 0; round < 3; ++round) {
+    EXPECT_EQ(increment_at(4608, 0), c4);
+    EXPECT_EQ(increment_at(4608 + 1024, 0), far);
+    EXPECT_EQ(increment_at(4608 - 1024, 0), far_down);
+    EXPECT_EQ(increment_at(4608 - 700, 68), octave_up) << "the period less its offset counts";
+  }
+}
+
 TEST(XmChannelNotes, KeyOffWithoutEnvelopeSilencesAtOnce) {
   TestSong t(1, {4});
   t.add_instrument();
