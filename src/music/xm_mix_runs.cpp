@@ -1,8 +1,11 @@
 // The runs of frames within one pass: no boundary, no end of a ramp and no end of the
-// request falls inside a run, so its loops test nothing per frame. A run goes four
-// frames at a time: it reads the sample frames their positions point at (one load per
-// frame, since each frame reads where its own position points and SSE2 has no gather),
-// interpolates the four together and adds them to both output channels.
+// request falls inside a run, so its loops test nothing per frame. A run goes to the
+// widest vector code the processor has first (sixteen frames at a time with AVX-512,
+// eight with AVX2: xm_mix_runs_avx512.cpp, xm_mix_runs_avx2.cpp), which mostly takes it
+// whole. What is left, and every run on other processors, goes four frames at a time:
+// it reads the sample frames their positions point at (one load per frame, since each
+// frame reads where its own position points and SSE2 has no gather), interpolates the
+// four together and adds them to both output channels.
 //
 // Precision: interpolation and gains are single precision. Against double precision
 // per frame this changes an output by at most a few thousandths of a 16-bit step
@@ -180,10 +183,12 @@ void align_output(const int16_t* data, int64_t& pos, int64_t step, float*& out, 
 }
 
 // `size`: the frames of the sample's data, which the eight-frame groups must not read past.
-// (Runs that start here have had the widest vector code, mix_wide, take what it could.)
+// (What the caller's mix_wide left: steps too long for its near way, stretches near the
+// data's end, or a processor without AVX2.)
 void mix_steady(Interpolator& in, float* out, int32_t groups, __m128 gains, const Gains& g, size_t size) {
   if (groups >= 2 && xm_mix_avx2_usable()) {
-    const int32_t done = xm_mix_frames_avx2(in.data(), size, in.position(), in.step(), out, 4 * groups, g.left, g.right);
+    const int32_t done =
+        xm_mix_frames_avx2(in.data(), size, in.position(), in.step(), out, 4 * groups, g.left, g.right);
     in.skip(done);
     out += 2 * done;
     groups -= done / 4;
@@ -199,7 +204,8 @@ void mix_steady(Interpolator& in, float* out, int32_t groups, __m128 gains, cons
 // `pos` as it takes (all of them, mostly); returns how many.
 int32_t mix_wide(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out, int32_t frames,
                  const Gains& g) {
-  if (xm_mix_avx512_usable()) return xm_mix_frames_avx512(data, size, pos, step, out, frames, g.left, g.right);
+  if (xm_mix_avx512_usable())
+    return xm_mix_frames_avx512(data, size, pos, step, out, frames, g.left, g.right);
   if (xm_mix_avx2_usable()) return xm_mix_frames_avx2(data, size, pos, step, out, frames, g.left, g.right);
   return 0;
 }

@@ -55,7 +55,7 @@ struct Octet {
   }
 
   __attribute__((target("avx2"), always_inline)) inline void add(float* out, __m256i pairs,
-                                                                  __m256i fraction) const {
+                                                                 __m256i fraction) const {
     const __m256 s = frames(pairs, fraction);
     // s0 s0 s1 s1 s2 s2 s3 s3 and s4 s4 .. s7 s7, each frame for its left and right.
     const __m256 first = _mm256_permutevar8x32_ps(s, first_four);
@@ -67,7 +67,8 @@ struct Octet {
   // The first `count` frames of an octet (1..7): the floats past them are neither read
   // nor written.
   __attribute__((target("avx2"), always_inline)) inline void add_first(float* out, __m256i pairs,
-                                                                        __m256i fraction, int32_t count) const {
+                                                                       __m256i fraction,
+                                                                       int32_t count) const {
     const __m256 s = frames(pairs, fraction);
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i lo = _mm256_cmpgt_epi32(_mm256_set1_epi32(2 * count), lane);
@@ -114,8 +115,8 @@ __attribute__((target("avx2"))) void mix_octets_apart(const int16_t* data, int64
 // frames after the first, and one more where adding those steps' fraction to the first
 // frame's carried past a whole frame: where its own fraction ended up below the added
 // one.
-__attribute__((target("avx2"))) void mix_octets_near(const int16_t* data, int64_t pos, int64_t step, float* out,
-                                                     int32_t frames, const Octet& octet) {
+__attribute__((target("avx2"))) void mix_octets_near(const int16_t* data, int64_t pos, int64_t step,
+                                                     float* out, int32_t frames, const Octet& octet) {
   int32_t whole_of[8];
   uint32_t fraction_of[8];
   for (int32_t k = 0; k < 8; ++k) {
@@ -160,8 +161,8 @@ bool xm_mix_avx2_usable() { return g_avx2_allowed && __builtin_cpu_supports("avx
 
 void xm_mix_allow_avx2(bool allowed) { g_avx2_allowed = allowed; }
 
-int32_t xm_mix_frames_avx2(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out, int32_t frames,
-                           float left, float right) {
+int32_t xm_mix_frames_avx2(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
+                           int32_t frames, float left, float right) {
   if (frames <= 0) return 0;
   const Octet octet(left, right);
   int32_t done = 0;
@@ -190,6 +191,8 @@ bool xm_mix_avx2_usable() { return false; }
 
 void xm_mix_allow_avx2(bool) {}
 
-int32_t xm_mix_frames_avx2(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, float, float) { return 0; }
+int32_t xm_mix_frames_avx2(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, float, float) {
+  return 0;
+}
 
 #endif

@@ -48,13 +48,15 @@ struct GroupSteps {
   KELVARON_AVX512 explicit GroupSteps(int64_t step) {
     // k steps for frames 0-7 and 8-15 in 64-bit lanes: their high halves, picked in frame
     // order, are the whole frames, their low halves the fractions.
-    const __m512i near = _mm512_setr_epi64(0, step, 2 * step, 3 * step, 4 * step, 5 * step, 6 * step, 7 * step);
+    const __m512i near =
+        _mm512_setr_epi64(0, step, 2 * step, 3 * step, 4 * step, 5 * step, 6 * step, 7 * step);
     const __m512i far = _mm512_add_epi64(near, _mm512_set1_epi64(8 * step));
     const __m512i high_halves = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
     const __m512i low_halves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
     const __m512i whole = _mm512_permutex2var_epi32(near, high_halves, far);
     fractions = _mm512_permutex2var_epi32(near, low_halves, far);
-    words = _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(whole, 16), whole), _mm512_set1_epi32(0x10000));
+    words =
+        _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(whole, 16), whole), _mm512_set1_epi32(0x10000));
   }
   __m512i words;
   __m512i fractions;
@@ -95,7 +97,8 @@ KELVARON_AVX512 inline __m512 sixteen_frames(const int16_t* data, int64_t pos, _
   const __m512i pairs = sixteen_pairs<kWide>(data + static_cast<int32_t>(pos >> 32), words);
   const __m512 a = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00000001)));
   const __m512 d = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, _mm512_set1_epi32(0x0001FFFF)));
-  const __m512 t = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fraction, 1)), _mm512_set1_ps(kFractionScale));
+  const __m512 t =
+      _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fraction, 1)), _mm512_set1_ps(kFractionScale));
   return _mm512_add_ps(a, _mm512_mul_ps(t, d));
 }
 
@@ -104,7 +107,8 @@ KELVARON_AVX512 inline __m512 first_eight(__m512 s) {
   return _mm512_permutexvar_ps(_mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7), s);
 }
 KELVARON_AVX512 inline __m512 second_eight(__m512 s) {
-  return _mm512_permutexvar_ps(_mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15), s);
+  return _mm512_permutexvar_ps(_mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15),
+                               s);
 }
 
 // `frames` frames from `pos`: whole groups, then the frames left over as one more group
@@ -116,16 +120,16 @@ KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step
   // low halves); the first frame's integer part in a scalar, and each frame's offset
   // from it from the carry test of GroupSteps.
   const GroupSteps steps(step);
-  __m512i fraction = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(pos))),
-                                      steps.fractions);
+  __m512i fraction =
+      _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(pos))), steps.fractions);
   const __m512i fraction_step = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(16 * step)));
   const int32_t whole = frames / 16;
   int32_t k = 0;
   for (; k < whole; ++k, out += 32, pos += 16 * step) {
     const __m512 s = sixteen_frames<kWide>(data, pos, fraction, steps);
     _mm512_storeu_ps(out, _mm512_add_ps(_mm512_loadu_ps(out), _mm512_mul_ps(first_eight(s), gains.first(k))));
-    _mm512_storeu_ps(out + 16,
-                     _mm512_add_ps(_mm512_loadu_ps(out + 16), _mm512_mul_ps(second_eight(s), gains.second(k))));
+    _mm512_storeu_ps(
+        out + 16, _mm512_add_ps(_mm512_loadu_ps(out + 16), _mm512_mul_ps(second_eight(s), gains.second(k))));
     fraction = _mm512_add_epi32(fraction, fraction_step);
   }
   const int32_t left_over = frames - 16 * whole;
@@ -134,11 +138,12 @@ KELVARON_AVX512 void mix_sixteens(const int16_t* data, int64_t pos, int64_t step
   const auto lo = static_cast<__mmask16>(left_over >= 8 ? 0xFFFF : (1u << (2 * left_over)) - 1);
   const auto hi = static_cast<__mmask16>(left_over <= 8 ? 0 : (1u << (2 * (left_over - 8))) - 1);
   const __m512 s = sixteen_frames<kWide>(data, pos, fraction, steps);
-  _mm512_mask_storeu_ps(out, lo,
-                        _mm512_add_ps(_mm512_maskz_loadu_ps(lo, out), _mm512_mul_ps(first_eight(s), gains.first(k, lo))));
   _mm512_mask_storeu_ps(
-      out + 16, hi,
-      _mm512_add_ps(_mm512_maskz_loadu_ps(hi, out + 16), _mm512_mul_ps(second_eight(s), gains.second(k, hi))));
+      out, lo,
+      _mm512_add_ps(_mm512_maskz_loadu_ps(lo, out), _mm512_mul_ps(first_eight(s), gains.first(k, lo))));
+  _mm512_mask_storeu_ps(out + 16, hi,
+                        _mm512_add_ps(_mm512_maskz_loadu_ps(hi, out + 16),
+                                      _mm512_mul_ps(second_eight(s), gains.second(k, hi))));
 }
 
 }  // namespace
@@ -195,7 +200,9 @@ bool xm_mix_avx512_usable() { return false; }
 
 void xm_mix_allow_avx512(bool) {}
 
-int32_t xm_mix_frames_avx512(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, float, float) { return 0; }
+int32_t xm_mix_frames_avx512(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, float, float) {
+  return 0;
+}
 
 int32_t xm_mix_ramp_frames_avx512(const int16_t*, size_t, int64_t, int64_t, float*, int32_t, const float*) {
   return 0;

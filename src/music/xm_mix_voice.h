@@ -112,8 +112,8 @@ void xm_mix_ramp_run(XmVoice& v, const XmSample& s, float* out, int32_t n);
 // both ways to the scalar runs).
 bool xm_mix_avx2_usable();
 void xm_mix_allow_avx2(bool allowed);
-int32_t xm_mix_frames_avx2(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out, int32_t frames,
-                           float left, float right);
+int32_t xm_mix_frames_avx2(const int16_t* data, size_t size, int64_t pos, int64_t step, float* out,
+                           int32_t frames, float left, float right);
 
 // Sixteen frames at a time with AVX-512 (xm_mix_runs_avx512.cpp), for a step of at most
 // four frames: `frames` frames of constant gains from `pos`, the last few as one group

@@ -66,7 +66,7 @@ TEST(XmChannelNotes, LinearFrequenciesOfPeriodsThatShareAPlace) {
   };
   const uint64_t c4 = increment_at(4608, 0);
   const uint64_t octave_up = increment_at(4608 - 768, 0);
-  const uint64_t far = increment_at(4608 + 1024, 0);      // the same place as 4608
+  const uint64_t far = increment_at(4608 + 1024, 0);       // the same place as 4608
   const uint64_t far_down = increment_at(4608 - 1024, 0);  // and again
   EXPECT_EQ(c4, uint64_t{8363 / 44100} << 32 | fraction_of(8363));
   EXPECT_EQ(octave_up, uint64_t{16726 / 44100} << 32 | fraction_of(16726));
