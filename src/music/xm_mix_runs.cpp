@@ -249,18 +249,24 @@ int64_t mix_through_loop(const int16_t* data, size_t size, int64_t pos, int64_t 
   const __m128 pairs = gains.pairs();
   int32_t j = 0;
   while (n - j >= 4) {
-    // The groups of four frames that all lie before the loop end go the fast way, the
-    // group in which the position reaches it (one division per pass through the loop)
-    // wraps frame by frame.
+    // The frames that all lie before the loop end go the fast way, the group of four in
+    // which the position reaches it wraps frame by frame. Most runs end before the loop
+    // end (a short loop's copy is at least 2,048 frames long): the division that counts
+    // the frames up to it is needed only where the last frame might not.
     const int64_t distance = end - in.position();
-    const int64_t before = distance > 0 ? xm_div_ceil(distance, step) : 0;
-    auto frames = static_cast<int32_t>(std::min<int64_t>(before, n - j));
+    const int32_t rest = n - j;
+    int32_t frames = rest;
+    if (distance <= 0) {
+      frames = 0;
+    } else if (step >= (int64_t{1} << 40) || (rest - 1) * step >= distance) {
+      frames = static_cast<int32_t>(std::min<int64_t>(xm_div_ceil(distance, step), rest));
+    }
     const int32_t done = mix_wide(data, size, in.position(), step, out + 2 * j, frames, gains);
     in.skip(done);
     j += done;
     frames -= done;
     const int32_t groups = frames / 4;
-    mix_steady(in, out + 2 * j, groups, pairs, gains, size);
+    if (groups > 0) mix_steady(in, out + 2 * j, groups, pairs, gains, size);
     j += 4 * groups;
     if (n - j < 4) break;
     add4<false>(out + 2 * j, in.next_few(4, end, length), pairs, pairs);
@@ -293,7 +299,7 @@ void xm_mix_loop_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
   const int64_t copy_end = copy_frames * kXmFixedOne;
   const int64_t p = mix_through_loop(s.loop_copy.data(), s.loop_copy.size(), pos - start, step, copy_end, copy_end,
                                      gains, out, n);
-  xm_set_voice_position(v, start + p - xm_div_floor(p, length) * length);
+  xm_set_voice_position(v, start + (p < length ? p : p - xm_div_floor(p, length) * length));
 }
 
 void xm_mix_ramp_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
