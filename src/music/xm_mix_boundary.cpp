@@ -64,7 +64,7 @@ void wrap_forward(XmVoice& v, const XmSample& s) {
 
 }  // namespace
 
-int64_t xm_frames_to_boundary(const XmVoice& v, const XmSample& s) {
+int64_t xm_frames_to_boundary(const XmVoice& v, const XmSample& s, int32_t within) {
   const int64_t pos = xm_voice_position(v);
   int64_t distance;
   if (v.direction == kXmBackward) {
@@ -77,7 +77,11 @@ int64_t xm_frames_to_boundary(const XmVoice& v, const XmSample& s) {
   if (distance <= 0) return 0;
   const int64_t inc = xm_voice_increment(v);
   if (inc == 0) return -1;
-  return xm_div_ceil(distance, inc);
+  // Most passes end before the boundary: no division where even the frame after the
+  // last one (frame `within`) lies before it. Below 2^40 the product cannot overflow.
+  if (within < (1 << 22) && inc < (int64_t{1} << 40) && within * inc < distance) return -1;
+  const int64_t k = xm_div_ceil(distance, inc);
+  return k <= within ? k : -1;
 }
 
 bool xm_skip_silent(XmVoice& v, const XmSample& s, int32_t n) {

@@ -75,8 +75,9 @@ inline constexpr int64_t kXmLoopCopyGuard = 8;
 void xm_copy_short_loop(XmSample& s);
 
 // Frames until the voice reaches or passes its next loop boundary or sample end (0 when
-// it already has), or -1 when it never will (a voice that does not move).
-int64_t xm_frames_to_boundary(const XmVoice& v, const XmSample& s);
+// it already has), when that is at most `within` frames away (within >= 0); -1 when it
+// is further, or never comes (a voice that does not move).
+int64_t xm_frames_to_boundary(const XmVoice& v, const XmSample& s, int32_t within);
 
 // What happens at that boundary: a forward loop wraps, a ping-pong loop bounces, a
 // sample without a loop stops the voice (sample none, position 0).

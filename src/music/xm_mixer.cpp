@@ -60,8 +60,8 @@ void mix_voice(XmVoice& v, float* out, int32_t count, const Runs& runs) {
     }
     int32_t n = remaining;
     bool boundary = false;
-    const int64_t k = xm_frames_to_boundary(v, s);
-    if (k >= 0 && k <= n) {
+    const int64_t k = xm_frames_to_boundary(v, s, n);
+    if (k >= 0) {
       n = static_cast<int32_t>(k);
       boundary = true;
     }
