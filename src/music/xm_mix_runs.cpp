@@ -240,27 +240,36 @@ void xm_mix_constant_run(XmVoice& v, const XmSample& s, float* out, int32_t n) {
 
 namespace {
 
+// How many of `rest` frames from a position `distance` before the loop end lie before it.
+// Most runs end before the loop end (a short loop's copy is at least 2,048 frames long):
+// the division that counts the frames up to it is needed only where the last frame
+// might not.
+int32_t frames_before(int64_t distance, int64_t step, int32_t rest) {
+  if (distance <= 0) return 0;
+  if (step < (int64_t{1} << 40) && (rest - 1) * step < distance) return rest;
+  return static_cast<int32_t>(std::min<int64_t>(xm_div_ceil(distance, step), rest));
+}
+
 // A loop [start, end) of `length` run through `n` frames from `pos`, in the sample data
 // at `data` of `size` frames; returns the position reached, wrapped.
 int64_t mix_through_loop(const int16_t* data, size_t size, int64_t pos, int64_t step, int64_t end, int64_t length,
                          Gains& gains, float* out, int32_t n) {
-  align_output(data, pos, step, out, n, gains);
+  // Mostly the whole run, at once, before anything else is set up.
+  const int32_t first = mix_wide(data, size, pos, step, out, frames_before(end - pos, step, n), gains);
+  pos += first * step;
+  if (first == n) return pos >= end ? pos - length : pos;
+  out += 2 * first;
+  n -= first;
+  // (Only from the run's start: after the wide code the position may stand on the loop
+  // end, where a frame must wrap first.)
+  if (first == 0) align_output(data, pos, step, out, n, gains);
   Interpolator in(data, pos, step);
   const __m128 pairs = gains.pairs();
   int32_t j = 0;
   while (n - j >= 4) {
     // The frames that all lie before the loop end go the fast way, the group of four in
-    // which the position reaches it wraps frame by frame. Most runs end before the loop
-    // end (a short loop's copy is at least 2,048 frames long): the division that counts
-    // the frames up to it is needed only where the last frame might not.
-    const int64_t distance = end - in.position();
-    const int32_t rest = n - j;
-    int32_t frames = rest;
-    if (distance <= 0) {
-      frames = 0;
-    } else if (step >= (int64_t{1} << 40) || (rest - 1) * step >= distance) {
-      frames = static_cast<int32_t>(std::min<int64_t>(xm_div_ceil(distance, step), rest));
-    }
+    // which the position reaches it wraps frame by frame.
+    int32_t frames = frames_before(end - in.position(), step, n - j);
     const int32_t done = mix_wide(data, size, in.position(), step, out + 2 * j, frames, gains);
     in.skip(done);
     j += done;
