@@ -267,19 +267,19 @@ int64_t mix_through_loop(const int16_t* data, size_t size, int64_t pos, int64_t 
   const __m128 pairs = gains.pairs();
   int32_t j = 0;
   while (n - j >= 4) {
-    // The frames that all lie before the loop end go the fast way, the group of four in
-    // which the position reaches it wraps frame by frame.
-    int32_t frames = frames_before(end - in.position(), step, n - j);
-    const int32_t done = mix_wide(data, size, in.position(), step, out + 2 * j, frames, gains);
-    in.skip(done);
-    j += done;
-    frames -= done;
-    const int32_t groups = frames / 4;
+    // The frames before the loop end that the wide code left go four at a time, the
+    // group in which the position reaches the end wraps frame by frame, and past it the
+    // wide code takes over again.
+    const int32_t groups = frames_before(end - in.position(), step, n - j) / 4;
     if (groups > 0) mix_steady(in, out + 2 * j, groups, pairs, gains, size);
     j += 4 * groups;
     if (n - j < 4) break;
     add4<false>(out + 2 * j, in.next_few(4, end, length), pairs, pairs);
     j += 4;
+    const int32_t done = mix_wide(data, size, in.position(), step, out + 2 * j,
+                                  frames_before(end - in.position(), step, n - j), gains);
+    in.skip(done);
+    j += done;
   }
   if (j < n) add_few(out + 2 * j, in.next_few(n - j, end, length), gains.few(), n - j);
   // A run that ends on the loop end leaves the voice wrapped, as a pass ending at the

@@ -178,7 +178,7 @@ int32_t xm_mix_frames_avx2(const int16_t* data, size_t size, int64_t pos, int64_
       const int64_t near = xm_div_ceil(limit - pos, 8 * step);
       done = 8 * static_cast<int32_t>(near < octets - 1 ? near : octets - 1);
     }
-    mix_octets_near(data, pos, step, out, done, octet);
+    if (done > 0) mix_octets_near(data, pos, step, out, done, octet);
   }
   const int32_t octets = (frames - done) / 8;
   mix_octets_apart(data, pos + done * step, step, out + 2 * done, octets, octet);
