@@ -258,9 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The fast light shafts against the exact ones: each checked frame is drawn from the
 // same state in both qualities, and the fast picture stays within 40 dB PSNR (RGB) of
-// the exact one, from the shafts' swell to the song's end. The silhouettes' edges near
+// the exact one, from the shafts' swell (they come on at 61.4 s) to the song's end. The silhouettes' edges near
 // the sun and the swell's bright, clamped rings are where a cheaper walk would show.
-constexpr int kShaftShotMs[] = {58200, 59000, 60000, 61500, 63000, 66000, 70000, 73500, 80000, 150000, 290000};
+constexpr int kShaftShotMs[] = {61500, 62500, 63000, 63500, 64000, 65000, 66000, 70000, 73500, 80000, 150000, 290000};
 constexpr double kShaftPsnrBound = 40.0;
 
 // What a frame moves on from the one before, put back so the frame can be drawn again.

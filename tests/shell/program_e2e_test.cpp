@@ -107,7 +107,9 @@ TEST(Program, TimedemoReportsItsStretchAndWritesARowPerFrame) {
   EXPECT_EQ(line.substr(line.size() - 8), ",rest_ms");
   int rows = 0;
   while (std::getline(csv, line)) {
-    if (rows == 0) EXPECT_EQ(line.rfind("57.000,", 0), 0u) << line;
+    if (rows == 0) {
+      EXPECT_EQ(line.rfind("57.000,", 0), 0u) << line;
+    }
     EXPECT_EQ(std::count(line.begin(), line.end(), ','), 10) << line;
     ++rows;
   }
