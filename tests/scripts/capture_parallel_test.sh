@@ -42,9 +42,10 @@ EOT
 chmod +x failing
 status=0
 "$repo/scripts/capture-parallel" -o broken.mkv --lossless --seconds 3 --fps 8 --parts 3 --jobs 2 \
-  --kelvaron "$dir/failing" -- "${common[@]}" 2>log.txt || status=$?
+  --kelvaron "$dir/failing" --work broken -- "${common[@]}" 2>log.txt || status=$?
 check '[[ $status -eq 1 ]]' "a failed stretch gave status $status"
-check 'grep -q "stretches failed or did not run" log.txt' "no word of the failed stretch: $(cat log.txt)"
+check 'grep -q "stretch 3/3 failed on this machine (status 3)" log.txt' "no word of the failed stretch: $(cat log.txt)"
+check 'grep -q "1 of 3 stretches did not finish" log.txt' "no word of what is left: $(cat log.txt)"
 check '[[ ! -e broken.mkv ]]' "a video was made from a failed capture"
 
 # A bad command line: one line, status 2.

@@ -4,7 +4,7 @@
 # key made for the run (no password). Two stretches run over that login, one on this
 # machine, and the joined video holds the same pixels in every frame and the same samples
 # as one local capture. A worker that refuses (a key it does not know, a port nobody
-# listens on) gives status 1 naming the worker, and no video.
+# listens on), with no retries, gives status 1 naming the worker, and no video.
 #
 # The servers and the client's settings: tests/scripts/loopback_ssh.sh.
 #   capture_ssh_test.sh REPO KELVARON
@@ -62,11 +62,13 @@ tail -c +45 whole/audio.wav >whole.pcm
 check '[[ -s whole.pcm ]] && cmp -s whole.pcm joined.pcm' \
   "the sound made over SSH differs ($(stat -c %s joined.pcm) bytes against $(stat -c %s whole.pcm))"
 
-# A worker that refuses: the run stops with status 1, names it, and joins nothing.
+# A worker that refuses, with no retries: the run stops with status 1, names it, and
+# joins nothing.
 for worker in stranger deadport; do
   status=0
   "$repo/scripts/capture-parallel" -o refused.mkv --lossless --seconds 3 --fps 8 --parts 2 --jobs 1 \
-    --sshlogin "$(login $worker)" --sshlogin 1/: --kelvaron "$kelvaron" -- "${common[@]}" 2>log.txt || status=$?
+    --sshlogin "$(login $worker)" --sshlogin 1/: --retries 0 --kelvaron "$kelvaron" --work "refused-$worker" \
+    -- "${common[@]}" 2>log.txt || status=$?
   check '[[ $status -eq 1 ]]' "a refusing worker ($worker) gave status $status: $(cat log.txt)"
   check 'grep -q "capture-parallel: .*$worker" log.txt' "the refusing worker is not named: $(cat log.txt)"
   check '[[ ! -e refused.mkv ]]' "a video was made though $worker refused"

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# scripts/capture-parallel losing a worker machine: two logins over SSH, each its own
+# OpenSSH server on 127.0.0.1 (tests/scripts/loopback_ssh.sh), one job each. Once a
+# stretch is being drawn over the second login, its server goes as a lost machine goes:
+# the server, its sessions and the job at once. The stretch it had, and any given to it
+# after, are tried again over the first login; the run ends with status 0, names the
+# lost stretch's failed try, and the video holds the same pixels in every frame and the
+# same samples as one local capture.
+#   capture_lost_worker_test.sh REPO KELVARON
+set -euo pipefail
+repo=$1 kelvaron=$2
+skip() { echo "SKIP: $*"; exit 77; }
+source "$(dirname "$0")/loopback_ssh.sh"
+dir=$(mktemp -d)
+run_pid=""
+cleanup() {
+  [[ -n $run_pid ]] && kill "$run_pid" 2>/dev/null
+  loopback_ssh_stop_all
+  # The folders parallel made for the jobs that were lost with their machine: nobody was
+  # left to remove them.
+  if [[ -d $dir/started ]]; then
+    sed -n 's/^folder //p' "$dir"/started/* | while read -r folder; do
+      case $folder in */.parallel/tmp/*) rm -rf "$folder" ;; esac
+    done
+  fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+cd "$dir"
+check() { if ! eval "$1"; then echo "FAILED: $2" >&2; exit 1; fi; }
+loopback_ssh_needs
+loopback_ssh_start steady
+loopback_ssh_start doomed
+{ loopback_ssh_host steady steady; loopback_ssh_host doomed doomed; } >ssh_config
+login() { echo "1/ssh -F $dir/ssh_config $1"; }
+for host in steady doomed; do
+  ssh -F ssh_config "$host" true 2>ssh.log || { cat ssh.log ./*.sshd.log; echo "FAILED: the login $host does not work" >&2; exit 1; }
+done
+
+# The program each stretch runs: kelvaron, after noting where it runs (the server's port,
+# from SSH_CONNECTION) and in which folder. Over the second login it first waits while
+# the file `hold` is there, so its machine is lost while the stretch is in hand.
+mkdir started
+touch hold
+cat >noted <<EOT
+#!/bin/sh
+port=\$(echo "\$SSH_CONNECTION" | cut -d' ' -f4)
+printf 'port %s\nfolder %s\n' "\$port" "\$PWD" >"$dir/started/\$\$"
+if [ "\$port" = ${sshd_port[doomed]} ]; then while [ -e "$dir/hold" ]; do sleep 0.05; done; fi
+exec "$kelvaron" "\$@"
+EOT
+chmod +x noted
+
+common=(--size 96x72 --framebuffer 256)
+"$kelvaron" --capture whole --seconds 3 --fps 8 "${common[@]}" 2>/dev/null
+"$repo/scripts/capture-parallel" -o joined.mkv --lossless --seconds 3 --fps 8 --parts 4 --jobs 1 \
+  --sshlogin "$(login steady)" --sshlogin "$(login doomed)" \
+  --kelvaron "$dir/noted" --work parts -- "${common[@]}" 2>log.txt &
+run_pid=$!
+doomed_port=${sshd_port[doomed]}
+for _ in $(seq 600); do
+  grep -qx "port $doomed_port" started/* 2>/dev/null && break
+  sleep 0.1
+done
+check 'grep -qx "port $doomed_port" started/*' "no stretch began over the second login: $(cat log.txt)"
+loopback_ssh_stop doomed
+rm hold
+status=0
+wait "$run_pid" || status=$?
+run_pid=""
+check '[[ $status -eq 0 ]]' "the run that lost a worker gave status $status: $(cat log.txt)"
+
+# The lost stretch began over both logins; at the end every stretch is logged as made
+# over the first.
+steady_port=${sshd_port[steady]}
+check '[[ $(cat started/* | grep -cx "port $steady_port") -ge 3 ]]' \
+  "fewer than three stretches began over the first login: $(cat started/*)"
+on_steady=$(awk -F'\t' 'NR > 1 && $7 == 0 && $8 == 0 && $2 ~ / steady$/ { n++ } END { print n + 0 }' parts/jobs.log)
+check '[[ $on_steady -eq 4 ]]' "the job log does not show all four stretches made over the first login: $(cat parts/jobs.log)"
+check 'grep -q "stretch [1-4]/4.*Connection\|stretch [1-4]/4.*closed\|stretch [1-4]/4.*refused" log.txt' \
+  "the lost connection is not shown: $(cat log.txt)"
+
+hashes() { ffmpeg -v error "$@" -map 0:v -pix_fmt rgb24 -f framemd5 - | grep -v '^#' | awk -F, '{ print $NF }'; }
+hashes -framerate 8 -i whole/frame_%06d.png >whole.md5
+hashes -i joined.mkv >joined.md5
+check '[[ $(wc -l <whole.md5) -eq 25 ]]' "the whole capture has $(wc -l <whole.md5) frames, not 25"
+check 'cmp -s whole.md5 joined.md5' "the frames differ from the local capture's: $(diff whole.md5 joined.md5 | head -5)"
+ffmpeg -v error -i joined.mkv -map 0:a -f s16le - >joined.pcm
+tail -c +45 whole/audio.wav >whole.pcm
+check '[[ -s whole.pcm ]] && cmp -s whole.pcm joined.pcm' \
+  "the sound differs ($(stat -c %s joined.pcm) bytes against $(stat -c %s whole.pcm))"
+echo "capture-parallel losing a worker (127.0.0.1:$doomed_port stopped mid-run): 4 stretches made over 127.0.0.1:$steady_port, 25 frames and $(stat -c %s whole.pcm) bytes of sound as the local capture"
