@@ -9,6 +9,7 @@
 #   capture_lost_worker_test.sh REPO KELVARON
 set -euo pipefail
 repo=$1 kelvaron=$2
+source "$(dirname "$0")/same_as_whole.sh"
 skip() { echo "SKIP: $*"; exit 77; }
 source "$(dirname "$0")/loopback_ssh.sh"
 dir=$(mktemp -d)
@@ -80,13 +81,5 @@ check '[[ $on_steady -eq 4 ]]' "the job log does not show all four stretches mad
 check 'grep -q "stretch [1-4]/4.*Connection\|stretch [1-4]/4.*closed\|stretch [1-4]/4.*refused" log.txt' \
   "the lost connection is not shown: $(cat log.txt)"
 
-hashes() { ffmpeg -v error "$@" -map 0:v -pix_fmt rgb24 -f framemd5 - | grep -v '^#' | awk -F, '{ print $NF }'; }
-hashes -framerate 8 -i whole/frame_%06d.png >whole.md5
-hashes -i joined.mkv >joined.md5
-check '[[ $(wc -l <whole.md5) -eq 25 ]]' "the whole capture has $(wc -l <whole.md5) frames, not 25"
-check 'cmp -s whole.md5 joined.md5' "the frames differ from the local capture's: $(diff whole.md5 joined.md5 | head -5)"
-ffmpeg -v error -i joined.mkv -map 0:a -f s16le - >joined.pcm
-tail -c +45 whole/audio.wav >whole.pcm
-check '[[ -s whole.pcm ]] && cmp -s whole.pcm joined.pcm' \
-  "the sound differs ($(stat -c %s joined.pcm) bytes against $(stat -c %s whole.pcm))"
+same_as_whole joined.mkv "the video made after losing a worker"
 echo "capture-parallel losing a worker (127.0.0.1:$doomed_port stopped mid-run): 4 stretches made over 127.0.0.1:$steady_port, 25 frames and $(stat -c %s whole.pcm) bytes of sound as the local capture"

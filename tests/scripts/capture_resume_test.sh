@@ -8,6 +8,7 @@
 #   capture_resume_test.sh REPO KELVARON
 set -euo pipefail
 repo=$1 kelvaron=$2
+source "$(dirname "$0")/same_as_whole.sh"
 for tool in parallel ffmpeg ffprobe; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -66,15 +67,7 @@ check '[[ $(file_times parts/part2/*) == "$kept" ]]' \
 made=$(tail -n +$((logged + 1)) parts/jobs.log | grep -o -- '--capture part[0-9]*' | sort | tr '\n' ' ')
 check '[[ $made == "--capture part1 --capture part3 --capture part4 " ]]' "the resumed run made: $made"
 
-hashes() { ffmpeg -v error "$@" -map 0:v -pix_fmt rgb24 -f framemd5 - | grep -v '^#' | awk -F, '{ print $NF }'; }
-hashes -framerate 8 -i whole/frame_%06d.png >whole.md5
-hashes -i joined.mkv >joined.md5
-check '[[ $(wc -l <whole.md5) -eq 25 ]]' "the whole capture has $(wc -l <whole.md5) frames, not 25"
-check 'cmp -s whole.md5 joined.md5' "the resumed capture's frames differ from the whole capture's: $(diff whole.md5 joined.md5 | head -5)"
-ffmpeg -v error -i joined.mkv -map 0:a -f s16le - >joined.pcm
-tail -c +45 whole/audio.wav >whole.pcm
-check '[[ -s whole.pcm ]] && cmp -s whole.pcm joined.pcm' \
-  "the resumed capture's sound differs ($(stat -c %s joined.pcm) bytes against $(stat -c %s whole.pcm))"
+same_as_whole joined.mkv "the resumed capture"
 
 # Refused: other settings than the folder's capture (status 1, nothing made again), and
 # --resume without --work (status 2).

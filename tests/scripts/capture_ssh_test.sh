@@ -10,6 +10,7 @@
 #   capture_ssh_test.sh REPO KELVARON
 set -euo pipefail
 repo=$1 kelvaron=$2
+source "$(dirname "$0")/same_as_whole.sh"
 skip() { echo "SKIP: $*"; exit 77; }
 source "$(dirname "$0")/loopback_ssh.sh"
 dir=$(mktemp -d)
@@ -52,15 +53,7 @@ hosts=$(awk -F'\t' 'NR > 1 { print $2 }' parts/jobs.log | sort | uniq -c | awk '
 check '[[ $(grep -c "ssh -F" <<<"$hosts") -eq 2 && $(grep -cx " :" <<<"$hosts") -eq 1 ]]' \
   "the stretches did not run two over SSH and one here: $hosts"
 
-hashes() { ffmpeg -v error "$@" -map 0:v -pix_fmt rgb24 -f framemd5 - | grep -v '^#' | awk -F, '{ print $NF }'; }
-hashes -framerate 8 -i whole/frame_%06d.png >whole.md5
-hashes -i joined.mkv >joined.md5
-check '[[ $(wc -l <whole.md5) -eq 25 ]]' "the whole capture has $(wc -l <whole.md5) frames, not 25"
-check 'cmp -s whole.md5 joined.md5' "the frames made over SSH differ from the local capture's: $(diff whole.md5 joined.md5 | head -5)"
-ffmpeg -v error -i joined.mkv -map 0:a -f s16le - >joined.pcm
-tail -c +45 whole/audio.wav >whole.pcm
-check '[[ -s whole.pcm ]] && cmp -s whole.pcm joined.pcm' \
-  "the sound made over SSH differs ($(stat -c %s joined.pcm) bytes against $(stat -c %s whole.pcm))"
+same_as_whole joined.mkv "the video made over SSH"
 
 # A worker that refuses, with no retries: the run stops with status 1, names it, and
 # joins nothing.
