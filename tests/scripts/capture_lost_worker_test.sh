@@ -3,9 +3,9 @@
 # OpenSSH server on 127.0.0.1 (tests/scripts/loopback_ssh.sh), one job each. Once a
 # stretch is being drawn over the second login, its server goes as a lost machine goes:
 # the server, its sessions and the job at once. The stretch it had, and any given to it
-# after, are tried again over the first login; the run ends with status 0, names the
-# lost stretch's failed try, and the video holds the same pixels in every frame and the
-# same samples as one local capture.
+# after, are tried again over the first login; the run ends with status 0, the lost
+# connection shows among the stretch's messages, and the video holds the same pixels in
+# every frame and the same samples as one local capture.
 #   capture_lost_worker_test.sh REPO KELVARON
 set -euo pipefail
 repo=$1 kelvaron=$2
@@ -46,7 +46,7 @@ touch hold
 cat >noted <<EOT
 #!/bin/sh
 port=\$(echo "\$SSH_CONNECTION" | cut -d' ' -f4)
-printf 'port %s\nfolder %s\n' "\$port" "\$PWD" >"$dir/started/\$\$"
+printf 'port %s\nfolder %s\nargs %s\n' "\$port" "\$PWD" "\$*" >"$dir/started/\$\$"
 if [ "\$port" = ${sshd_port[doomed]} ]; then while [ -e "$dir/hold" ]; do sleep 0.05; done; fi
 exec "$kelvaron" "\$@"
 EOT
@@ -54,7 +54,7 @@ chmod +x noted
 
 common=(--size 96x72 --framebuffer 256)
 "$kelvaron" --capture whole --seconds 3 --fps 8 "${common[@]}" 2>/dev/null
-"$repo/scripts/capture-parallel" -o joined.mkv --lossless --seconds 3 --fps 8 --parts 4 --jobs 1 \
+"$repo/scripts/capture-parallel" -o joined.mkv --lossless --seconds 3 --fps 8 --parts 3 --jobs 1 \
   --sshlogin "$(login steady)" --sshlogin "$(login doomed)" \
   --kelvaron "$dir/noted" --work parts -- "${common[@]}" 2>log.txt &
 run_pid=$!
@@ -71,15 +71,17 @@ wait "$run_pid" || status=$?
 run_pid=""
 check '[[ $status -eq 0 ]]' "the run that lost a worker gave status $status: $(cat log.txt)"
 
-# The lost stretch began over both logins; at the end every stretch is logged as made
-# over the first.
+# The lost stretch began again over the first login, and every stretch is logged as
+# made there.
 steady_port=${sshd_port[steady]}
-check '[[ $(cat started/* | grep -cx "port $steady_port") -ge 3 ]]' \
-  "fewer than three stretches began over the first login: $(cat started/*)"
+stretch() { sed -n 's/^args .*--capture \(part[0-9]*\) .*/\1/p' "$@"; }
+lost=$(stretch $(grep -lx "port $doomed_port" started/*))
+check '[[ -n $lost && $(stretch $(grep -lx "port $steady_port" started/*) | sort | tr "\n" " ") == "part1 part2 part3 " ]]' \
+  "the three stretches, $lost among them, did not all begin over the first login: $(cat started/*)"
 on_steady=$(awk -F'\t' 'NR > 1 && $7 == 0 && $8 == 0 && $2 ~ / steady$/ { n++ } END { print n + 0 }' parts/jobs.log)
-check '[[ $on_steady -eq 4 ]]' "the job log does not show all four stretches made over the first login: $(cat parts/jobs.log)"
-check 'grep -q "stretch [1-4]/4.*Connection\|stretch [1-4]/4.*closed\|stretch [1-4]/4.*refused" log.txt' \
+check '[[ $on_steady -eq 3 ]]' "the job log does not show all three stretches made over the first login: $(cat parts/jobs.log)"
+check 'grep -q "stretch [1-3]/3.*Connection.*closed\|stretch [1-3]/3.*refused" log.txt' \
   "the lost connection is not shown: $(cat log.txt)"
 
 same_as_whole joined.mkv "the video made after losing a worker"
-echo "capture-parallel losing a worker (127.0.0.1:$doomed_port stopped mid-run): 4 stretches made over 127.0.0.1:$steady_port, 25 frames and $(stat -c %s whole.pcm) bytes of sound as the local capture"
+echo "capture-parallel losing a worker (127.0.0.1:$doomed_port stopped mid-run, $lost lost there): 3 stretches made over 127.0.0.1:$steady_port, 25 frames and $(stat -c %s whole.pcm) bytes of sound as the local capture"
