@@ -52,7 +52,9 @@ std::filesystem::path partial_name(const std::filesystem::path& video) {
   return partial;
 }
 
-std::filesystem::path encoder_output(const CaptureSettings& s) { return g_partial.empty() ? s.video : g_partial; }
+std::filesystem::path encoder_output(const CaptureSettings& s) {
+  return g_partial.empty() ? s.video : g_partial;
+}
 
 void remove_partial() {
   std::error_code ignored;

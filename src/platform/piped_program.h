@@ -25,8 +25,8 @@ bool piped_program_write(PipedProgram* program, const void* bytes, size_t count)
 
 // How the program ended.
 struct PipedProgramEnd {
-  int status = -1;  // its exit status; -1 when it did not exit (a signal, or not started)
-  int signal = 0;   // the signal that ended it, 0 for none
+  int status = -1;            // its exit status; -1 when it did not exit (a signal, or not started)
+  int signal = 0;             // the signal that ended it, 0 for none
   bool write_failed = false;  // a write to its standard input failed (it stopped reading)
   bool succeeded() const { return status == 0 && !write_failed; }
 };

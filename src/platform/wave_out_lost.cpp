@@ -32,10 +32,10 @@ struct LostDevice {
   std::mutex mutex;
   void* device = nullptr;  // the device while it plays or waits for the ring's start
   bool device_playing = false;
-  uint64_t device_from = 0;       // where the device starts (a whole number of rings)
-  void* stand_in = nullptr;       // the silent sink while no device plays
-  void* to_close = nullptr;       // a lost device, closed by the next watch
-  const void* ring = nullptr;     // null until started
+  uint64_t device_from = 0;    // where the device starts (a whole number of rings)
+  void* stand_in = nullptr;    // the silent sink while no device plays
+  void* to_close = nullptr;    // a lost device, closed by the next watch
+  const void* ring = nullptr;  // null until started
   uint32_t bytes = 0;
   bool paused = false;
   uint64_t base = 0;  // the position where the sink playing now started
@@ -132,7 +132,8 @@ void lost_close(void* device) {
   delete d;
 }
 
-const WaveOutBackend kLost{"device", lost_open, lost_start, lost_position, lost_reset, lost_close, lost_pause};
+const WaveOutBackend kLost{"device",   lost_open,  lost_start, lost_position,
+                           lost_reset, lost_close, lost_pause};
 
 }  // namespace
 

@@ -225,11 +225,13 @@ TEST(XmLoader, EachRefusalNamesItsFault) {
       {"header size one past the end", with(header_size, le32(static_cast<uint32_t>(good.bytes.size() - 59))),
        "file truncated in the module header (its size, 551 bytes, runs past the end of the file)"},
       {"instrument header size past the end", sized(good, instrument_size, 0xFFFFFFF0),
-       "file truncated in the header of instrument 1 (its size, 4294967280 bytes, runs past the end of the file)"},
+       "file truncated in the header of instrument 1 (its size, 4294967280 bytes, runs past the end of the "
+       "file)"},
       {"instrument header size one past the end", sized(good, instrument_size, past),
        "file truncated in the header of instrument 1 (its size, 264 bytes, runs past the end of the file)"},
       {"sampled instrument header size past the end", sized(sampled, instrument_size, 0xFFFFFFF0),
-       "file truncated in the header of instrument 1 (its size, 4294967280 bytes, runs past the end of the file)"},
+       "file truncated in the header of instrument 1 (its size, 4294967280 bytes, runs past the end of the "
+       "file)"},
       {"33 channels", with(channels, {33, 0}), "unsupported channel count 33 (1 to 32)"},
       {"no channels", with(channels, {0, 0}), "unsupported channel count 0 (1 to 32)"},
       {"65535 channels", with(channels, {0xFF, 0xFF}), "unsupported channel count 65535 (1 to 32)"},
@@ -390,7 +392,8 @@ TEST(XmLoader, HostileLengthsAllocateOnlyWhatTheFileHolds) {
       << "a 16-bit frame per two bytes present, plus the guard frames";
   // A header size past the end is refused before any sample is read.
   EXPECT_EQ(refusal(header_size),
-            "file truncated in the header of instrument 1 (its size, 2147483647 bytes, runs past the end of the file)");
+            "file truncated in the header of instrument 1 (its size, 2147483647 bytes, runs past the end of "
+            "the file)");
 }
 
 TEST(XmLoader, TruncatedCellsStayEmpty) {

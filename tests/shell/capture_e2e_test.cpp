@@ -206,7 +206,8 @@ TEST(Capture, VideoGoesThroughFfmpegOrSaysHowToGetIt) {
       dir.path() + "/demo.mp4'");
   EXPECT_NE(streams.find("video,66,11"), std::string::npos) << streams;  // 0 .. 2 s, padded to even
   EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
-  EXPECT_EQ(files_starting(dir.path(), "demo"), std::vector<std::string>{"demo.mp4"}) << "no partial file left";
+  EXPECT_EQ(files_starting(dir.path(), "demo"), std::vector<std::string>{"demo.mp4"})
+      << "no partial file left";
   EXPECT_EQ(run_demo(dir, "--video none.mp4 --seconds 1 --size 64x48", "PATH=/nonexistent"), 1);
   const std::string err = dir.read_file("err.txt");
   EXPECT_NE(err.find("needs ffmpeg, which is not installed"), std::string::npos) << err;
@@ -355,7 +356,8 @@ TEST(Capture, AnEncoderThatEndsLeavesNoVideo) {
     ScopedWorkDir dir;
     EXPECT_EQ(run_demo(dir, "--video nofolder/v.mp4" + args), 1);
     const std::string err = dir.read_file("err.txt");
-    EXPECT_NE(err.find("kelvaron: ffmpeg ended during the capture (status 1) at frame "), std::string::npos) << err;
+    EXPECT_NE(err.find("kelvaron: ffmpeg ended during the capture (status 1) at frame "), std::string::npos)
+        << err;
     EXPECT_FALSE(fs::exists(dir.path() + "/nofolder")) << err;
   }
   {
