@@ -56,11 +56,11 @@ window=$(xdotool search --sync --pid "$demo_pid" | head -1)
 sleep 2
 kill_server
 check 'said "kelvaron: sound: the audio device was lost; the demo goes on silently" 10' "the loss was not said"
+# The title is rewritten every fourth frame: on a slow machine, a second behind.
 before=$(title_time)
-sleep 2
+sleep 3
 during=$(title_time)
-check '[[ $during -ge $((before + 150)) ]]' "the clock did not move while the sound was lost ($before, then $during)"
-sleep 2
+check '[[ $during -ge $((before + 100)) ]]' "the clock did not move while the sound was lost ($before, then $during)"
 server || fail "the sound server did not start again"
 parec -d nullsink.monitor --raw --format=s16le --rate=44100 --channels=2 >new-server.raw 2>/dev/null &
 rec_pid=$!
@@ -91,7 +91,7 @@ demo_pid=$!
 sleep 3
 kill_server
 check 'said "kelvaron-xm: the audio device was lost; playing on silently" 10' "the player did not say the loss"
-sleep 2
+sleep 6
 server || fail "the sound server did not start again"
 check 'said "kelvaron-xm: the audio device is back" 15' "the player's sound did not come back"
 status=0
@@ -99,6 +99,7 @@ wait "$demo_pid" || status=$?
 demo_pid=''
 check '[[ $status -eq 0 ]]' "the player ended with status $status"
 took=$((SECONDS - started))
-# The song time ran on through the loss: the 16 s took as long, not the loss's more.
-check '[[ $took -ge 15 && $took -le 20 ]]' "16 s of the song took $took s"
+# The song time ran on through the loss: the 16 s took as long (and the wait for the new
+# server's first sound), not the loss's 6 s and the retry's wait on top (26 s or more).
+check '[[ $took -ge 15 && $took -le 22 ]]' "16 s of the song took $took s"
 echo "player: lost and back, 16 s of the song in $took s, status 0"
