@@ -262,7 +262,7 @@ bool finish_video(const CaptureSettings& s, bool captured) {
   const bool sound_whole = wave_out_offline_failure().empty();
   if (!end.succeeded() || !sound_whole) {
     remove_partial();
-    // A write into its pipe failed because it had gone: that is what broke.
+    // The sound's pipe failing while ffmpeg still ended well: it stopped reading early.
     report_failure("ffmpeg failed making " + s.video.string() + " (" +
                    (end.succeeded() ? "it stopped reading the sound" : piped_program_end_text(end)) +
                    "); no video was written");

@@ -236,6 +236,7 @@ Step play_song(Playlist& list, XmSong* song, const std::string& name) {
     return Step::kFailed;
   }
   s.view.played = s.start;
+  s.view.lost = xm_output_lost();  // lost during an earlier song: said then
   if (!list.warned_silent && std::strcmp(xm_output_name(), "silent") == 0) {
     std::fprintf(stderr, "kelvaron-xm: no audio device opened; playing silently\n");
     list.warned_silent = true;
