@@ -9,6 +9,7 @@
 
 #include "intro/director.h"
 #include "music/xm_heard_schedule.h"
+#include "music/xm_output.h"
 #include "music/xm_timeline.h"
 #include "scene/solar_scene.h"
 #include "sys/gl_entry_points.h"
@@ -32,7 +33,8 @@ struct DevDirector {
   DirectorState held;
   std::unique_ptr<XmHeardSchedule> schedule;
   std::vector<IntroCue> cues;
-  std::vector<int64_t> order_frames;  // where each order position is first heard
+  std::vector<int64_t> order_frames;  // where each order position starts in the first pass
+  std::vector<XmBlockPosition> pass_records;  // each block's record over the first pass
   int64_t pass_frames = 0;
 };
 DevDirector g_dev;
@@ -82,12 +84,18 @@ void take_scheduled(XmHeardSchedule* schedule, uint64_t ms, Take take) {
   while (schedule->blocks <= heard) take(xm_schedule_next(schedule));
 }
 
+// Where each order position starts, and what the player reports block by block over
+// the first pass (a few thousand records: the order heard at any time without a run).
 void find_order_starts(XmSong* song) {
   g_dev.order_frames.assign(static_cast<size_t>(song->song_length), -1);
   g_dev.pass_frames = xm_row_timeline(song, -1, [](const XmRowStart& r) {
     auto& first = g_dev.order_frames[static_cast<size_t>(r.order)];
     if (first < 0) first = r.frame;
   });
+  XmHeardSchedule schedule;
+  xm_schedule_start(&schedule, song);
+  g_dev.pass_records.clear();
+  for (int64_t b = 0; b <= g_dev.pass_frames / kXmBlockFrames; ++b) g_dev.pass_records.push_back(xm_schedule_next(&schedule));
 }
 
 }  // namespace
@@ -139,8 +147,8 @@ void intro_dev_seek(uint32_t ms, int32_t fps, bool paused) {
   }
   g_dev.held = save(d);
   if (d.song == nullptr) return;
-  xm_play_from_frame(d.song, xm_frame_at_ms(ms));
-  if (paused) xm_pause(d.song, true);
+  // The device stays open: a jump refills the ring, and a paused one lets nothing out.
+  xm_jump_to_frame(d.song, xm_frame_at_ms(ms), paused);
   // The restarted journal's first record stands for the block the seek has just taken.
   d.tracking.next_block = 1;
   g_dev.held.tracking.next_block = 1;
@@ -199,9 +207,23 @@ double intro_dev_song_seconds() { return static_cast<double>(g_dev.pass_frames) 
 
 void intro_dev_position(int32_t* order, int32_t* pattern, int32_t* row) {
   const Director& d = g_director;
-  *order = d.tracking.pattern < 0 ? 0 : xm_get_order(d.song);
-  *pattern = d.tracking.pattern < 0 ? 0 : d.tracking.pattern;
-  *row = d.tracking.row < 0 ? 0 : d.tracking.row;
+  *order = *pattern = *row = 0;
+  if (!xm_is_playing(d.song)) return;
+  const XmBlockPosition p = xm_get_position(d.song);
+  *order = p.order;
+  *pattern = d.song->orders[p.order];
+  *row = p.row;
+}
+
+int32_t intro_dev_order_heard_at(uint32_t ms) {
+  if (g_dev.pass_records.empty()) return 0;
+  const uint64_t block = std::min<uint64_t>(xm_block_heard_at_ms(ms), g_dev.pass_records.size() - 1);
+  return g_dev.pass_records[block].order;
+}
+
+int64_t intro_dev_order_frame(int32_t order) {
+  if (order < 0 || order >= static_cast<int32_t>(g_dev.order_frames.size())) return -1;
+  return g_dev.order_frames[static_cast<size_t>(order)];
 }
 
 double intro_dev_order_start(int32_t order) {

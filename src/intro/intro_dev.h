@@ -46,7 +46,13 @@ int32_t intro_dev_cues(const IntroCue** cues);
 std::vector<IntroCue> intro_dev_cue_schedule(int32_t fps);
 // The song's first pass in seconds; 0 without music.
 double intro_dev_song_seconds();
-// Order position, pattern and row being heard now.
+// Order position, pattern and row being heard now, as the player reports them (the
+// record of the block being heard); zeros without music.
 void intro_dev_position(int32_t* order, int32_t* pattern, int32_t* row);
+// The order position the player reports at demo time `ms` of a steady run from 0 (the
+// record of the block heard then), over the first pass; its last beyond. 0 without music.
+int32_t intro_dev_order_heard_at(uint32_t ms);
 // The demo time at which order position `order` starts to be heard; -1 past the song.
 double intro_dev_order_start(int32_t order);
+// The same in output frames at 44100 Hz; -1 past the song.
+int64_t intro_dev_order_frame(int32_t order);

@@ -18,7 +18,9 @@
 #include "app/capture.h"
 #include "app/dev_overlay.h"
 #include "app/dev_session.h"
+#include "intro/director.h"
 #include "intro/intro.h"
+#include "music/xm_heard_schedule.h"
 #include "music/xm_output.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -290,4 +292,61 @@ TEST_F(DevModeTest, ALoopWrapsPictureAndMusic) {
   after({character('\\')}, 22000);
   for (uint32_t real = 22000; real <= 23000; real += 100) dev_pump(&session_, real);
   EXPECT_GT(session_.time_ms, 1500u);
+}
+
+// Page Down from every order position of the soundtrack reaches the next, Page Up the
+// one before, paused and playing: each lands on the first frame of the grid at or after
+// the order's start (the nearest may lie before it, where the order before is heard),
+// the player reports that order there, and the overlay says what the player says.
+TEST_F(DevModeTest, PageKeysLandOnEveryOrderThePlayerReports) {
+  open_paused_at_start();
+  const XmSong* song = g_director.song;
+  ASSERT_NE(song, nullptr);
+  int32_t orders = 0;
+  while (intro_dev_order_start(orders) >= 0) ++orders;
+  ASSERT_GT(orders, 30);
+  // The first frame of the grid whose song position is at or past the order's start.
+  auto landing = [](int32_t order) {
+    int k = 0;
+    while (xm_frame_at_ms(capture_frame_ms(k, kDevFps)) < intro_dev_order_frame(order)) ++k;
+    return capture_frame_ms(k, kDevFps);
+  };
+  uint32_t real = 30000;
+  auto press = [&](int vk_key) {
+    push_test_event(key(vk_key));
+    EXPECT_TRUE(dev_pump(&session_, real));
+    // Playing, the frame after the jump hears the sound start (the offline sink hears
+    // it at once) and the time runs on from there.
+    if (!session_.paused) {
+      EXPECT_TRUE(dev_pump(&session_, real += 100));
+    }
+  };
+  auto expect_at = [&](int32_t order, const char* how) {
+    const XmBlockPosition heard = xm_get_position(song);
+    int32_t o = -1, pattern = -1, row = -1;
+    intro_dev_position(&o, &pattern, &row);
+    EXPECT_EQ(heard.order, order) << how << " to order " << order << " at " << session_.time_ms << " ms";
+    EXPECT_EQ(o, heard.order) << how << " to order " << order;
+    EXPECT_EQ(pattern, song->orders[heard.order]) << how << " to order " << order;
+    EXPECT_EQ(row, heard.row) << how << " to order " << order;
+  };
+  for (bool paused : {true, false}) {
+    const char* state = paused ? "paused" : "playing";
+    push_test_event(key(vk::kHome));
+    EXPECT_TRUE(dev_pump(&session_, real));
+    if (session_.paused != paused) press(vk::kSpace);
+    ASSERT_EQ(session_.paused, paused);
+    for (int32_t order = 1; order < orders; ++order) {
+      press(vk::kNext);
+      EXPECT_EQ(session_.time_ms, landing(order)) << state << " page down to order " << order;
+      expect_at(order, paused ? "paused, page down" : "playing, page down");
+      if (HasFailure()) return;
+    }
+    for (int32_t order = orders - 2; order >= 0; --order) {
+      press(vk::kPrior);
+      EXPECT_EQ(session_.time_ms, landing(order)) << state << " page up to order " << order;
+      expect_at(order, paused ? "paused, page up" : "playing, page up");
+      if (HasFailure()) return;
+    }
+  }
 }
