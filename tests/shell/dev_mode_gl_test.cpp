@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/capture.h"
@@ -26,6 +27,7 @@
 #include "platform/events.h"
 #include "platform/vk.h"
 #include "platform/wave_out.h"
+#include "support/counting_sink.h"
 #include "support/gl_fixture.h"
 #include "sys/app_window.h"
 
@@ -349,4 +351,48 @@ TEST_F(DevModeTest, PageKeysLandOnEveryOrderThePlayerReports) {
       if (HasFailure()) return;
     }
   }
+}
+
+// Twenty jumps of every kind while playing, on the silent sink's real clock: after each,
+// once the new sound is heard, the demo time and the song position being heard (the
+// journal's block since the jump) agree within a block, however long the jump and its
+// frame took. The device is opened once for all of them.
+TEST_F(DevModeTest, TwentyJumpsKeepPictureAndSoundInStep) {
+  open_paused_at_start();
+  xm_stop(g_director.song);
+  wave_out_use_backend(CountingSink::backend());
+  CountingSink::opens = CountingSink::closes = 0;
+  const DevRect bar = timeline_rect(kW, kH);
+  const std::vector<PlatformEvent> jumps = {
+      key(vk::kRight), key(vk::kNext), key(vk::kLeft), key(vk::kRight, true), key(vk::kPrior),
+      mouse(EventKind::kMouseDown, (bar.left + bar.right) / 3, bar.top + 2), key(vk::kHome)};
+  push_test_event(key(vk::kHome));
+  push_test_event(key(vk::kSpace));
+  const double block_ms = 1000.0 * kXmBlockFrames / kXmOutputRate;
+  for (int i = 0; i < 20; ++i) {
+    if (i > 0) push_test_event(jumps[static_cast<size_t>(i) % jumps.size()]);
+    const PlatformEvent up = mouse(EventKind::kMouseUp, 0, 0);
+    if (i % jumps.size() == 5) push_test_event(up);
+    ASSERT_TRUE(dev_pump(&session_, clock_real_ms()));
+    ASSERT_FALSE(session_.paused);
+    const uint32_t target = session_.time_ms;
+    // The frame holds until the sound is heard, then runs on with it.
+    for (int frame = 0; frame < 3 || session_.awaiting_sound; ++frame) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_TRUE(dev_pump(&session_, clock_real_ms()));
+      ASSERT_LT(frame, 100) << "the sound was never heard";
+    }
+    const double heard_ms = static_cast<double>(xm_heard_count()) * block_ms;
+    EXPECT_NEAR(static_cast<double>(session_.time_ms - target), heard_ms + block_ms / 2, block_ms / 2 + 1.0)
+        << "jump " << i << " to " << target << " ms";
+  }
+  std::printf("20 jumps: the sound device was opened %d time(s) and closed %d time(s)\n", CountingSink::opens.load(),
+              CountingSink::closes.load());
+  EXPECT_EQ(CountingSink::opens, 1);
+  EXPECT_EQ(CountingSink::closes, 0);
+  // The other tests' sink again.
+  push_test_event(key(vk::kSpace));
+  dev_pump(&session_, clock_real_ms());
+  xm_stop(g_director.song);
+  wave_out_use_offline(std::filesystem::path(dir_->path()) / "audio.wav");
 }
