@@ -156,16 +156,9 @@ void intro_dev_seek(uint32_t ms, int32_t fps, bool paused) {
 
 void intro_dev_draw_held() {
   Director& d = g_director;
-  // A frame's picture also depends on what the frame before it left behind in the GL
-  // state and the render targets, and the overlay and the swap in between leave other
-  // things there. A first draw, thrown away, leaves what a frame leaves: the second is
-  // then the picture an uninterrupted run shows at any time but 0, whose frame, the run's
-  // first, comes straight after the set-up and differs a little.
-  for (int pass = 0; pass < 2; ++pass) {
-    restore(d, g_dev.held);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    draw_content(d, d.time);
-  }
+  restore(d, g_dev.held);
+  begin_frame(d);
+  draw_content(d, d.time);
 }
 
 void intro_dev_resume() { xm_pause(g_director.song, false); }

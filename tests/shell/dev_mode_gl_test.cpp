@@ -230,22 +230,42 @@ TEST_F(DevModeTest, JumpsGiveTheUninterruptedRunsFrameAndCues) {
   ASSERT_GE(reference_[clicked].cues.size(), 3u) << "the click should land after some cues";
 
   dev_open(&session_, &app_, DevStart{0, true, std::nullopt});
-  std::vector<unsigned char> at_zero;
   for (const Step& s : steps) {
     const std::vector<unsigned char> shown = after(s.events, 0);
     EXPECT_EQ(session_.time_ms, s.expected_ms) << s.what;
     const Moment& m = reference_[s.expected_ms];
-    // The run's first frame follows the set-up, not a frame: the mode's frame at 0 is
-    // only held to be the same each time.
-    if (s.expected_ms == 0) {
-      if (at_zero.empty()) at_zero = shown;
-      EXPECT_TRUE(shown == at_zero) << s.what << ": " << difference(shown, at_zero);
-    } else {
-      EXPECT_TRUE(shown == m.rgb) << s.what << " at " << s.expected_ms << " ms: " << difference(shown, m.rgb);
-    }
+    // The reference's frame at 0 is the first the process draws, straight after the
+    // set-up (and after the test fixture's own state); the mode's comes after others.
+    EXPECT_TRUE(shown == m.rgb) << s.what << " at " << s.expected_ms << " ms: " << difference(shown, m.rgb);
     EXPECT_TRUE(same_cues(fired_cues(), m.cues))
         << s.what << ": " << fired_cues().size() << " cues fired, " << m.cues.size() << " expected";
   }
+}
+
+// A frame's picture depends on its time only: not on the GL state that whatever was
+// drawn before it (a frame at another time, the overlay, anything else) left behind.
+TEST_F(DevModeTest, AFramesPictureDependsOnlyOnItsTime) {
+  open_paused_at_start();
+  for (uint32_t ms : {1000u, 0u}) {
+    glViewport(3, 5, 17, 23);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(0.5f, 0.25f, 0);
+    glMatrixMode(GL_TEXTURE);
+    glClearColor(1, 0, 0, 1);
+    glDisable(GL_DEPTH_TEST);
+    glShadeModel(GL_FLAT);
+    session_.overlay = ms == 0;
+    // Two jumps asked for before the frame: it makes one, to the second's target.
+    const std::vector<unsigned char> shown =
+        after(ms == 0 ? std::vector{key(vk::kRight), key(vk::kHome)} : std::vector{key(vk::kHome), key(vk::kRight)}, 0);
+    glMatrixMode(GL_MODELVIEW);
+    EXPECT_EQ(session_.time_ms, ms);
+    EXPECT_TRUE(shown == reference_[ms].rgb) << ms << " ms: " << difference(shown, reference_[ms].rgb);
+  }
+  session_.overlay = false;
 }
 
 TEST_F(DevModeTest, APauseHoldsTheFrameAndTheSound) {
@@ -367,7 +387,7 @@ TEST_F(DevModeTest, TwentyJumpsKeepPictureAndSoundInStep) {
       key(vk::kRight), key(vk::kNext), key(vk::kLeft), key(vk::kRight, true), key(vk::kPrior),
       mouse(EventKind::kMouseDown, (bar.left + bar.right) / 3, bar.top + 2), key(vk::kHome)};
   push_test_event(key(vk::kHome));
-  push_test_event(key(vk::kSpace));
+  if (session_.paused) push_test_event(key(vk::kSpace));
   const double block_ms = 1000.0 * kXmBlockFrames / kXmOutputRate;
   for (int i = 0; i < 20; ++i) {
     if (i > 0) push_test_event(jumps[static_cast<size_t>(i) % jumps.size()]);
