@@ -32,6 +32,10 @@ Rgb cue_colour(SceneEvent e) {
   return kText;
 }
 
+bool loop_covers_end(const DevSession& s) {
+  return s.loop_start && s.loop_end && *s.loop_start < *s.loop_end && *s.loop_end > s.end_ms;
+}
+
 int x_of(const DevRect& bar, uint32_t ms, uint32_t song_ms) {
   if (song_ms == 0) return bar.left;
   const int64_t span = bar.right - 1 - bar.left;
@@ -64,6 +68,10 @@ void draw_timeline(const DevSession& s, int width, int height) {
   draw_marks(s, bar);
   const int head = x_of(bar, s.time_ms, s.song_ms);
   painter_rectangle(head - 1, bar.top - 3, head + 2, bar.bottom + 3, kHead, kHead);
+  // The song's end: the time stops there, or wraps to the loop's start when the loop
+  // reaches past it.
+  const char* end = dev_at_end(s) ? "end" : (loop_covers_end(s) ? "wraps" : nullptr);
+  if (end != nullptr) painter_text(bar.right - 48, bar.top - kLine - 2, kLine, end, kNext);
 }
 
 void line(int* y, Rgb colour, const char* text) {
@@ -77,8 +85,8 @@ void draw_status(const DevSession& s, int* y) {
   int32_t order = 0, pattern = 0, row = 0;
   intro_dev_position(&order, &pattern, &row);
   char text[160];
-  std::snprintf(text, sizeof text, "%s%s   order %d  pattern %d  row %d", time, s.paused ? "  (paused)" : "",
-                order, pattern, row);
+  const char* state = dev_at_end(s) ? "  (end of the song)" : (s.paused ? "  (paused)" : "");
+  std::snprintf(text, sizeof text, "%s%s   order %d  pattern %d  row %d", time, state, order, pattern, row);
   line(y, kText, text);
   const float fps = s.frame_ms > 0 ? 1000.0f / s.frame_ms : 0.0f;
   std::snprintf(text, sizeof text, "%.1f fps   %.2f ms a frame", static_cast<double>(fps),
@@ -164,8 +172,10 @@ uint32_t timeline_ms_at(const DevRect& bar, int x, uint32_t song_ms) {
 }
 
 DevRect framebuffer_button(int index, int width) {
-  const int left = width - kMargin - (kFramebufferChoices - index) * 70 + 6;
-  return {left, kMargin, left + 64, kMargin + kLine + 6};
+  // Along the top right, narrower where the window is: inside it down to 4 pixels a button.
+  const int pitch = std::clamp((width - 2 * kMargin) / kFramebufferChoices, 4, 70);
+  const int left = width - kMargin - (kFramebufferChoices - index) * pitch;
+  return {left + pitch / 12, kMargin, left + pitch - pitch / 12, kMargin + kLine + 6};
 }
 
 const char* framebuffer_choice_name(int index) {

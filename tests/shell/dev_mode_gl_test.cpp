@@ -19,6 +19,7 @@
 #include "app/capture.h"
 #include "app/dev_overlay.h"
 #include "app/dev_session.h"
+#include "app/gl_check.h"
 #include "intro/director.h"
 #include "intro/intro.h"
 #include "music/xm_heard_schedule.h"
@@ -27,6 +28,7 @@
 #include "platform/events.h"
 #include "platform/vk.h"
 #include "platform/wave_out.h"
+#include "scene/pass_probe.h"
 #include "support/counting_sink.h"
 #include "support/gl_fixture.h"
 #include "sys/app_window.h"
@@ -266,6 +268,82 @@ TEST_F(DevModeTest, AFramesPictureDependsOnlyOnItsTime) {
     EXPECT_TRUE(shown == reference_[ms].rgb) << ms << " ms: " << difference(shown, reference_[ms].rgb);
   }
   session_.overlay = false;
+}
+
+// Past the song's first pass there is nothing to jump to: the time stops at its last
+// frame, paused, and a jump asked for beyond lands there; Space plays from the start.
+// A loop reaching past the end wraps there instead.
+TEST_F(DevModeTest, TheTimeStopsAtTheSongsEndOrWrapsInALoop) {
+  open_paused_at_start();
+  const DevRect bar = timeline_rect(kW, kH);
+  ASSERT_GT(session_.end_ms, 60000u);
+  ASSERT_LE(session_.end_ms, session_.song_ms);
+  after({mouse(EventKind::kMouseDown, bar.right - 1, bar.top + 2), mouse(EventKind::kMouseUp, bar.right + 50, bar.top + 2)},
+        40000);
+  EXPECT_EQ(session_.time_ms, session_.end_ms) << "the timeline's right end";
+  after({key(vk::kLeft), key(vk::kSpace)}, 40000);
+  ASSERT_FALSE(session_.paused);
+  for (uint32_t real = 40000; real <= 41500; real += 100) EXPECT_TRUE(dev_pump(&session_, real));
+  EXPECT_TRUE(session_.paused);
+  EXPECT_TRUE(dev_at_end(session_));
+  EXPECT_EQ(session_.time_ms, session_.end_ms);
+  after({key(vk::kRight, true)}, 41500);
+  EXPECT_EQ(session_.time_ms, session_.end_ms) << "no further";
+  after({key(vk::kSpace)}, 41600);
+  EXPECT_FALSE(session_.paused);
+  EXPECT_EQ(session_.time_ms, 0u) << "played on from the start";
+  // A loop over the end: wraps at the end to the loop's start.
+  session_.loop_start = session_.end_ms - 500;
+  session_.loop_end = session_.end_ms + 2000;
+  after({mouse(EventKind::kMouseDown, bar.right - 1, bar.top + 2), mouse(EventKind::kMouseUp, bar.right - 1, bar.top + 2)},
+        42000);
+  EXPECT_EQ(session_.time_ms, session_.end_ms);
+  dev_pump(&session_, 42100);
+  uint32_t lowest = session_.end_ms;
+  for (uint32_t real = 42100; real <= 43000; real += 100) {
+    EXPECT_TRUE(dev_pump(&session_, real));
+    lowest = std::min(lowest, session_.time_ms);
+  }
+  EXPECT_FALSE(session_.paused);
+  EXPECT_EQ(lowest, *session_.loop_start) << "wrapped";
+  session_.loop_start.reset();
+  session_.loop_end.reset();
+}
+
+// The overlay's pass timer and the GL check share the scene's pass probe: with both on,
+// an error is still found after the pass it followed, and the overlay going off leaves
+// the check's probe in place.
+TEST_F(DevModeTest, TheOverlayKeepsTheGlChecksProbe) {
+  open_paused_at_start();
+  gl_check_enable(true);
+  const ScenePassProbe check = scenePassProbe();
+  ASSERT_NE(check, nullptr);
+  session_.overlay = true;
+  EXPECT_TRUE(dev_pump(&session_, 50000));
+  session_.overlay = false;
+  EXPECT_TRUE(dev_pump(&session_, 50100));
+  EXPECT_EQ(scenePassProbe(), check);
+  session_.overlay = true;
+  glEnable(0x1234);  // an error before the frame: the first pass reports it
+  EXPECT_FALSE(dev_pump(&session_, 50200));
+  EXPECT_NE(gl_check_report().find("after sky"), std::string::npos) << gl_check_report();
+  session_.overlay = false;
+  gl_check_enable(false);
+}
+
+// The framebuffer buttons stay inside the window, apart, at the widths a maker uses.
+TEST_F(DevModeTest, TheButtonsStayInsideTheWindow) {
+  for (int width : {1920, 1280, 640, 320}) {
+    for (int i = 0; i < kFramebufferChoices; ++i) {
+      const DevRect r = framebuffer_button(i, width);
+      EXPECT_GE(r.left, 0) << width << " " << framebuffer_choice_name(i);
+      EXPECT_LE(r.right, width) << width << " " << framebuffer_choice_name(i);
+      EXPECT_GT(r.right - r.left, 40) << width << " " << framebuffer_choice_name(i);
+      if (i > 0) {
+        EXPECT_LT(framebuffer_button(i - 1, width).right, r.left) << width;
+      }
+    }
+  }
 }
 
 TEST_F(DevModeTest, APauseHoldsTheFrameAndTheSound) {
