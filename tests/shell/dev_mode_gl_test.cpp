@@ -164,7 +164,15 @@ class DevModeTest : public GlTest {
   // The session paused at 0 as the jumps leave it, with the reference's frame at 1 s; made
   // here when this test runs alone (each test is a process of its own under CTest).
   static void open_paused_at_start() {
-    if (session_.app != nullptr) return;
+    if (session_.app != nullptr) {
+      // Left by an earlier test of this process: paused at 0 again, no loop.
+      session_.loop_start.reset();
+      session_.loop_end.reset();
+      if (!session_.paused) push_test_event(key(vk::kSpace));
+      push_test_event(key(vk::kHome));
+      EXPECT_TRUE(dev_pump(&session_, 0));
+      return;
+    }
     if (reference_.count(1000) == 0) run_reference({0, 1000});  // drawn after a frame, as in the jumps
     dev_open(&session_, &app_, DevStart{0, true, std::nullopt});
     after({}, 0);
