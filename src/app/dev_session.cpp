@@ -193,6 +193,7 @@ void count_frame(DevSession* s, uint32_t real_ms) {
 void dev_open(DevSession* s, AppWindow* app, const DevStart& start) {
   s->app = app;
   intro_dev_begin();
+  intro_dev_prepare(kDevFps);  // every jump then costs the same, wherever it lands
   pass_timer_init(&s->passes);
   s->schedule = intro_dev_cue_schedule(kDevFps);
   s->song_ms = static_cast<uint32_t>(intro_dev_song_seconds() * 1000.0);

@@ -28,9 +28,21 @@ struct DirectorState {
   float time = 0;
 };
 
+// The state at the start of every kCheckpointFrames-th frame of the grid, as a replay
+// from 0 has it: a seek replays from the last one before its target, so that it costs
+// the same wherever it lands.
+constexpr int64_t kCheckpointFrames = 300;
+struct Checkpoint {
+  DirectorState state;
+  XmHeardSchedule schedule;
+};
+
 struct DevDirector {
   DirectorState start;
   DirectorState held;
+  int32_t checkpoint_fps = 0;
+  std::vector<Checkpoint> checkpoints;  // the one for frame i * kCheckpointFrames at i
+  std::vector<IntroCue> replayed_cues;  // the cues up to the last checkpoint, as replayed
   std::unique_ptr<XmHeardSchedule> schedule;
   std::vector<IntroCue> cues;
   std::vector<int64_t> order_frames;  // where each order position starts in the first pass
@@ -129,15 +141,46 @@ void intro_dev_begin() {
   if (d.song != nullptr) find_order_starts(d.song);
 }
 
-void intro_dev_seek(uint32_t ms, int32_t fps, bool paused) {
+namespace {
+
+// Puts the director where a replay from 0 stands at the start of frame `k`, from the
+// last checkpoint at or before it (or the start); returns the frame it stands at.
+int64_t restore_before(Director& d, int64_t k, int32_t fps) {
+  if (fps != g_dev.checkpoint_fps) {
+    g_dev.checkpoints.clear();
+    g_dev.replayed_cues.clear();
+    g_dev.checkpoint_fps = fps;
+  }
+  const auto index = std::min<int64_t>(k / kCheckpointFrames, static_cast<int64_t>(g_dev.checkpoints.size()) - 1);
+  if (index < 0) {
+    restore(d, g_dev.start);
+    if (d.song != nullptr) xm_schedule_start(g_dev.schedule.get(), d.song);
+    return 0;
+  }
+  const Checkpoint& c = g_dev.checkpoints[static_cast<size_t>(index)];
+  restore(d, c.state);
+  *g_dev.schedule = c.schedule;
+  // The cues fired before it: the live frames since may have noted others in their place.
+  std::copy_n(g_dev.replayed_cues.begin(), c.state.cue_count, d.cues);
+  return index * kCheckpointFrames;
+}
+
+// Keeps the state at the start of frame `k` when it is the next checkpoint.
+void keep_checkpoint(const Director& d, int64_t k) {
+  if (k != static_cast<int64_t>(g_dev.checkpoints.size()) * kCheckpointFrames) return;
+  g_dev.checkpoints.push_back(Checkpoint{save(d), *g_dev.schedule});
+  g_dev.replayed_cues.insert(g_dev.replayed_cues.end(), d.cues + g_dev.replayed_cues.size(), d.cues + d.cue_count);
+}
+
+// Computes the frames up to `ms` without drawing them, then the frame at `ms` takes its
+// records.
+void replay_to(uint32_t ms, int32_t fps) {
   Director& d = g_director;
-  restore(d, g_dev.start);
-  if (d.song != nullptr) xm_schedule_start(g_dev.schedule.get(), d.song);
   auto take = [](float t) {
     return [t](XmBlockPosition p) { take_heard_record(g_director, p, t); };
   };
-  // The frames before: computed, not drawn. Then the frame at `ms` takes its records.
-  for (int64_t k = 0;; ++k) {
+  for (int64_t k = restore_before(d, static_cast<int64_t>(ms) * fps / 1000, fps);; ++k) {
+    keep_checkpoint(d, k);
     const uint32_t at = std::min(frame_ms(k, fps), ms);
     const float t = static_cast<float>(at) * 0.001f;
     if (d.song != nullptr) take_scheduled(g_dev.schedule.get(), at, take(t));
@@ -145,6 +188,17 @@ void intro_dev_seek(uint32_t ms, int32_t fps, bool paused) {
     if (at >= ms) break;
     advance_content(d, t);
   }
+}
+
+}  // namespace
+
+void intro_dev_prepare(int32_t fps) {
+  replay_to(static_cast<uint32_t>(g_dev.pass_frames * 1000 / kXmOutputRate), fps);
+}
+
+void intro_dev_seek(uint32_t ms, int32_t fps, bool paused) {
+  Director& d = g_director;
+  replay_to(ms, fps);
   g_dev.held = save(d);
   if (d.song == nullptr) return;
   // The device stays open: a jump refills the ring, and a paused one lets nothing out.

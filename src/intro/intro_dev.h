@@ -29,6 +29,10 @@ void intro_dev_begin();
 // frame. `ms` should lie on that run's frame grid. The music starts again from the song
 // position at `ms`, paused if asked. The next intro_dev_draw_held draws the frame at `ms`.
 void intro_dev_seek(uint32_t ms, int32_t fps, bool paused);
+// Replays the song's first pass at `fps` once, keeping the state every ten seconds
+// along it: seeks at that rate then replay at most ten seconds, wherever they land.
+// Changes nothing the next seek does not set again.
+void intro_dev_prepare(int32_t fps);
 // Draws the frame at the time of the last seek from the state the seek left, once: every
 // frame starts from the same GL state, so drawing it again gives the same picture, and
 // that picture is an uninterrupted run's at that time. The state then stands after that

@@ -26,6 +26,8 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "music/xm_block_ring.h"
 #include "music/xm_seek.h"
@@ -76,6 +78,14 @@ struct XmOutput {
   std::atomic<uint32_t> muted_channels{0};
   std::atomic<int32_t> stereo_percent{100};
   std::atomic<bool> mix_changed{false};
+  // Where jumps land, worked out once for the song that plays: a jump then costs the
+  // same wherever it lands, instead of running the sequencer from the song's start.
+  struct JumpTable {
+    std::vector<std::pair<int64_t, int32_t>> rows;  // each row's first frame and order, first pass
+    std::vector<std::unique_ptr<XmPlayer>> seeked;  // per order: the player xm_player_seek leaves
+    std::vector<int64_t> seeked_frames;             // and the frames it passed over
+  };
+  std::unique_ptr<JumpTable> jumps;
 };
 // The heard count and the journal are read by the frame loop while the audio thread
 // writes them: no lock may stand between the two, on 32-bit x86 either.
@@ -98,6 +108,7 @@ void shut_down(XmOutput& out) {
   wave_out_close(&out.device);
   out.ring.reset();
   out.before_block.reset();
+  out.jumps.reset();
   out.song = nullptr;
   out.heard_block.store(0, std::memory_order_release);
   out.heard_count.store(0, std::memory_order_release);
@@ -208,6 +219,41 @@ void place_at_frame(XmSong* song, int64_t frame) {
   if (frame > skipped) xm_ring_skip(g_out.ring.get(), frame - skipped);
 }
 
+// The jump table for the song that plays, from a fresh ring's player (the first jump
+// makes it: one run of the row timeline and one of the sequencer over the pass).
+XmOutput::JumpTable& jump_table(XmSong* song) {
+  if (g_out.jumps != nullptr) return *g_out.jumps;
+  auto table = std::make_unique<XmOutput::JumpTable>();
+  xm_row_timeline(song, -1, [&](const XmRowStart& r) { table->rows.emplace_back(r.frame, r.order); });
+  table->seeked.resize(static_cast<size_t>(song->song_length));
+  table->seeked_frames.assign(static_cast<size_t>(song->song_length), 0);
+  xm_player_seek_each(g_out.ring->player, [&](int32_t order, const XmPlayer& player, int64_t frames) {
+    if (order >= song->song_length) return;
+    table->seeked[static_cast<size_t>(order)] = std::make_unique<XmPlayer>(player);
+    table->seeked_frames[static_cast<size_t>(order)] = frames;
+  });
+  g_out.jumps = std::move(table);
+  return *g_out.jumps;
+}
+
+// place_at_frame through the jump table: the same player, found instead of run to.
+void jump_to_frame(XmSong* song, int64_t frame) {
+  XmOutput::JumpTable& table = jump_table(song);
+  const auto after = std::upper_bound(table.rows.begin(), table.rows.end(), std::make_pair(frame, INT32_MAX));
+  const int32_t order = frame > 0 && after != table.rows.begin() ? std::prev(after)->second : 0;
+  const XmPlayer* seeked = order > 0 ? table.seeked[static_cast<size_t>(order)].get() : nullptr;
+  if (order > 0 && seeked == nullptr) {
+    place_at_frame(song, frame);  // a position the pass never enters: as a seek goes there
+    return;
+  }
+  int64_t skipped = 0;
+  if (seeked != nullptr) {
+    g_out.ring->player = *seeked;
+    skipped = table.seeked_frames[static_cast<size_t>(order)];
+  }
+  if (frame > skipped) xm_ring_skip(g_out.ring.get(), frame - skipped);
+}
+
 bool start_ring(XmSong* song, bool paused = false);
 
 }  // namespace
@@ -236,7 +282,7 @@ bool xm_jump_to_frame(XmSong* song, int64_t frame, bool paused) {
   } else if (!open_ring(song)) {
     return false;
   }
-  place_at_frame(song, frame);
+  jump_to_frame(song, frame);
   return start_ring(song, paused);
 }
 

@@ -400,6 +400,33 @@ TEST_F(XmOutput, JumpsRefillTheRingAndAPausedOneIsSilent) {
   EXPECT_EQ(std::memcmp(pcm + 2 * a * 4, ref_pcm + playing_at * 4, b * 4), 0);
 }
 
+// A jump to a frame in a later order position, made twice (the second from the table
+// the first made), plays exactly what a fresh start from that frame plays.
+TEST_F(XmOutput, AJumpPlaysWhatAStartFromTheFramePlays) {
+  int64_t order1 = -1;
+  xm_row_timeline(song_.song(), -1, [&](const XmRowStart& r) {
+    if (order1 < 0 && r.order == 1) order1 = r.frame;
+  });
+  ASSERT_GT(order1, 0);
+  const int64_t frame = order1 + 5000;
+  ASSERT_TRUE(xm_play_from_frame(song_.song(), frame));
+  play_until(300);
+  xm_stop(song_.song());
+  const std::vector<char> started = read_all(dir_ / "heard.wav");
+  wave_out_use_offline(dir_ / "jumped.wav");
+  clock_set_virtual(kClockStart);
+  ASSERT_TRUE(xm_play(song_.song()));
+  ASSERT_TRUE(xm_jump_to_frame(song_.song(), frame, false));
+  ASSERT_TRUE(xm_jump_to_frame(song_.song(), 3000, false));
+  ASSERT_TRUE(xm_jump_to_frame(song_.song(), frame, false));
+  play_until(300);
+  EXPECT_EQ(xm_get_order(song_.song()), 1);
+  xm_stop(song_.song());
+  const std::vector<char> jumped = read_all(dir_ / "jumped.wav");
+  ASSERT_EQ(jumped.size(), started.size());
+  EXPECT_TRUE(jumped == started);
+}
+
 // Jumps, paused or not, with the audio thread running: the device is opened once and
 // never closed, and the heard position starts again from each jump.
 TEST_F(XmOutput, JumpsKeepTheDeviceOpen) {

@@ -488,8 +488,13 @@ TEST_F(DevModeTest, TwentyJumpsKeepPictureAndSoundInStep) {
       ASSERT_TRUE(dev_pump(&session_, clock_real_ms()));
       ASSERT_LT(frame, 100) << "the sound was never heard";
     }
+    // The block being heard now (the journal's newest entry) and the demo time now, read
+    // together: the heard position lies within that block, the demo time should too
+    // (give or take the clocks' whole milliseconds).
+    xm_output_step();
     const double heard_ms = static_cast<double>(xm_heard_count()) * block_ms;
-    EXPECT_NEAR(static_cast<double>(session_.time_ms - target), heard_ms + block_ms / 2, block_ms / 2 + 1.0)
+    const uint32_t demo_ms = session_.resume_demo_ms + (clock_real_ms() - session_.resume_real_ms);
+    EXPECT_NEAR(static_cast<double>(demo_ms - target), heard_ms + block_ms / 2, block_ms / 2 + 2.0)
         << "jump " << i << " to " << target << " ms";
   }
   std::printf("20 jumps: the sound device was opened %d time(s) and closed %d time(s)\n", CountingSink::opens.load(),
