@@ -5,7 +5,7 @@
 
 #include "app/dev_session.h"
 #include "intro/intro.h"
-#include "platform/painter.h"
+#include "platform/gl_painter.h"
 
 namespace {
 constexpr int kMargin = 8;
@@ -54,28 +54,28 @@ void draw_marks(const DevSession& s, const DevRect& bar) {
     last_kind = c.event;
     const Rgb colour = cue_colour(c.event);
     const int top = c.event == SceneEvent::PulseLightShafts ? bar.bottom - 6 : bar.top + 1;
-    painter_rectangle(x, top, x + 1, bar.bottom - 1, colour, colour);
+    gl_painter_rectangle(x, top, x + 1, bar.bottom - 1, colour, colour);
   }
 }
 
 void draw_timeline(const DevSession& s, int width, int height) {
   const DevRect bar = timeline_rect(width, height);
-  painter_rectangle(bar.left, bar.top, bar.right, bar.bottom, kBar, kBarPen);
+  gl_painter_rectangle(bar.left, bar.top, bar.right, bar.bottom, kBar, kBarPen);
   if (s.loop_start && s.loop_end && *s.loop_start < *s.loop_end) {
     const int a = x_of(bar, *s.loop_start, s.song_ms), b = x_of(bar, *s.loop_end, s.song_ms);
-    painter_rectangle(a, bar.top + 1, b + 1, bar.bottom - 1, kLoop, kLoop);
+    gl_painter_rectangle(a, bar.top + 1, b + 1, bar.bottom - 1, kLoop, kLoop);
   }
   draw_marks(s, bar);
   const int head = x_of(bar, s.time_ms, s.song_ms);
-  painter_rectangle(head - 1, bar.top - 3, head + 2, bar.bottom + 3, kHead, kHead);
+  gl_painter_rectangle(head - 1, bar.top - 3, head + 2, bar.bottom + 3, kHead, kHead);
   // The song's end: the time stops there, or wraps to the loop's start when the loop
   // reaches past it.
   const char* end = dev_at_end(s) ? "end" : (loop_covers_end(s) ? "wraps" : nullptr);
-  if (end != nullptr) painter_text(bar.right - 48, bar.top - kLine - 2, kLine, end, kNext);
+  if (end != nullptr) gl_painter_text(bar.right - 48, bar.top - kLine - 2, kLine, end, kNext);
 }
 
 void line(int* y, Rgb colour, const char* text) {
-  painter_text(kMargin, *y, kLine, text, colour);
+  gl_painter_text(kMargin, *y, kLine, text, colour);
   *y += kLine + 2;
 }
 
@@ -132,14 +132,14 @@ void draw_cues(const DevSession& s, int* y) {
 void draw_framebuffer_buttons(int width) {
   for (int i = 0; i < kFramebufferChoices; ++i) {
     const DevRect r = framebuffer_button(i, width);
-    painter_rectangle(r.left, r.top, r.right, r.bottom, kBar, kBarPen);
-    painter_text(r.left + 6, r.top + 2, kLine, framebuffer_choice_name(i), kText);
+    gl_painter_rectangle(r.left, r.top, r.right, r.bottom, kBar, kBarPen);
+    gl_painter_text(r.left + 6, r.top + 2, kLine, framebuffer_choice_name(i), kText);
   }
 }
 
 void draw_panel(const DevSession& s, int width, std::string_view shader_status) {
   int y = kMargin;
-  painter_rectangle(0, 0, std::min(width, 420), kMargin + 30 * (kLine + 2), kPanel, kPanel);
+  gl_painter_rectangle(0, 0, std::min(width, 420), kMargin + 30 * (kLine + 2), kPanel, kPanel);
   if (!shader_status.empty()) {
     // The painter takes zero-terminated text: one line of it at a time, in pieces.
     char text[256];
@@ -188,7 +188,7 @@ void format_time(uint32_t ms, char (&text)[16]) {
 }
 
 void draw_dev_overlay(const DevSession& s, int width, int height, std::string_view shader_status) {
-  painter_begin(width, height);
+  gl_painter_begin(width, height);
   if (s.overlay) {
     draw_panel(s, width, shader_status);
   } else if (!shader_status.empty()) {
@@ -197,5 +197,5 @@ void draw_dev_overlay(const DevSession& s, int width, int height, std::string_vi
     line(&y, kError, "shader error: F1 shows it");
   }
   draw_timeline(s, width, height);
-  painter_end();
+  gl_painter_end();
 }
