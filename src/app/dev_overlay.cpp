@@ -139,7 +139,8 @@ void draw_framebuffer_buttons(int width) {
 
 void draw_panel(const DevSession& s, int width, std::string_view shader_status) {
   int y = kMargin;
-  gl_painter_rectangle(0, 0, std::min(width, 420), kMargin + 30 * (kLine + 2), kPanel, kPanel);
+  // The panel darkens the frame behind the text, which still shows through.
+  gl_painter_shade(0, 0, std::min(width, 420), kMargin + 30 * (kLine + 2), kPanel, 160);
   if (!shader_status.empty()) {
     // The painter takes zero-terminated text: one line of it at a time, in pieces.
     char text[256];

@@ -67,10 +67,21 @@ void gl_painter_begin(int width, int height) {
   glPushMatrix();
   glLoadIdentity();
   glViewport(0, 0, width, height);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_TEXTURE_2D);
+  // Whatever the frame before left on: a rectangle is solid, not added to the frame
+  // or cut to the sun's scissor box.
+  for (GLenum cap : {GL_DEPTH_TEST, GL_LIGHTING, GL_CULL_FACE, GL_TEXTURE_2D, GL_BLEND, GL_SCISSOR_TEST,
+                     GL_ALPHA_TEST, GL_FOG, GL_STENCIL_TEST}) {
+    glDisable(cap);
+  }
+}
+
+void gl_painter_shade(int left, int top, int right, int bottom, Rgb colour, uint8_t alpha) {
+  if (right <= left || bottom <= top) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4ub(colour.r, colour.g, colour.b, alpha);
+  glRecti(left, top, right, bottom);
+  glDisable(GL_BLEND);
 }
 
 void gl_painter_rectangle(int left, int top, int right, int bottom, Rgb inside, Rgb pen) {
