@@ -5,7 +5,7 @@
 
 #include "app/dev_session.h"
 #include "intro/intro.h"
-#include "platform/painter.h"
+#include "platform/gl_painter.h"
 
 namespace {
 constexpr int kMargin = 8;
@@ -32,6 +32,10 @@ Rgb cue_colour(SceneEvent e) {
   return kText;
 }
 
+bool loop_covers_end(const DevSession& s) {
+  return s.loop_start && s.loop_end && *s.loop_start < *s.loop_end && *s.loop_end > s.end_ms;
+}
+
 int x_of(const DevRect& bar, uint32_t ms, uint32_t song_ms) {
   if (song_ms == 0) return bar.left;
   const int64_t span = bar.right - 1 - bar.left;
@@ -50,24 +54,28 @@ void draw_marks(const DevSession& s, const DevRect& bar) {
     last_kind = c.event;
     const Rgb colour = cue_colour(c.event);
     const int top = c.event == SceneEvent::PulseLightShafts ? bar.bottom - 6 : bar.top + 1;
-    painter_rectangle(x, top, x + 1, bar.bottom - 1, colour, colour);
+    gl_painter_rectangle(x, top, x + 1, bar.bottom - 1, colour, colour);
   }
 }
 
 void draw_timeline(const DevSession& s, int width, int height) {
   const DevRect bar = timeline_rect(width, height);
-  painter_rectangle(bar.left, bar.top, bar.right, bar.bottom, kBar, kBarPen);
+  gl_painter_rectangle(bar.left, bar.top, bar.right, bar.bottom, kBar, kBarPen);
   if (s.loop_start && s.loop_end && *s.loop_start < *s.loop_end) {
     const int a = x_of(bar, *s.loop_start, s.song_ms), b = x_of(bar, *s.loop_end, s.song_ms);
-    painter_rectangle(a, bar.top + 1, b + 1, bar.bottom - 1, kLoop, kLoop);
+    gl_painter_rectangle(a, bar.top + 1, b + 1, bar.bottom - 1, kLoop, kLoop);
   }
   draw_marks(s, bar);
   const int head = x_of(bar, s.time_ms, s.song_ms);
-  painter_rectangle(head - 1, bar.top - 3, head + 2, bar.bottom + 3, kHead, kHead);
+  gl_painter_rectangle(head - 1, bar.top - 3, head + 2, bar.bottom + 3, kHead, kHead);
+  // The song's end: the time stops there, or wraps to the loop's start when the loop
+  // reaches past it.
+  const char* end = dev_at_end(s) ? "end" : (loop_covers_end(s) ? "wraps" : nullptr);
+  if (end != nullptr) gl_painter_text(bar.right - 48, bar.top - kLine - 2, kLine, end, kNext);
 }
 
 void line(int* y, Rgb colour, const char* text) {
-  painter_text(kMargin, *y, kLine, text, colour);
+  gl_painter_text(kMargin, *y, kLine, text, colour);
   *y += kLine + 2;
 }
 
@@ -77,8 +85,8 @@ void draw_status(const DevSession& s, int* y) {
   int32_t order = 0, pattern = 0, row = 0;
   intro_dev_position(&order, &pattern, &row);
   char text[160];
-  std::snprintf(text, sizeof text, "%s%s   order %d  pattern %d  row %d", time, s.paused ? "  (paused)" : "",
-                order, pattern, row);
+  const char* state = dev_at_end(s) ? "  (end of the song)" : (s.paused ? "  (paused)" : "");
+  std::snprintf(text, sizeof text, "%s%s   order %d  pattern %d  row %d", time, state, order, pattern, row);
   line(y, kText, text);
   const float fps = s.frame_ms > 0 ? 1000.0f / s.frame_ms : 0.0f;
   std::snprintf(text, sizeof text, "%.1f fps   %.2f ms a frame", static_cast<double>(fps),
@@ -124,14 +132,15 @@ void draw_cues(const DevSession& s, int* y) {
 void draw_framebuffer_buttons(int width) {
   for (int i = 0; i < kFramebufferChoices; ++i) {
     const DevRect r = framebuffer_button(i, width);
-    painter_rectangle(r.left, r.top, r.right, r.bottom, kBar, kBarPen);
-    painter_text(r.left + 6, r.top + 2, kLine, framebuffer_choice_name(i), kText);
+    gl_painter_rectangle(r.left, r.top, r.right, r.bottom, kBar, kBarPen);
+    gl_painter_text(r.left + 6, r.top + 2, kLine, framebuffer_choice_name(i), kText);
   }
 }
 
 void draw_panel(const DevSession& s, int width, std::string_view shader_status) {
   int y = kMargin;
-  painter_rectangle(0, 0, std::min(width, 420), kMargin + 30 * (kLine + 2), kPanel, kPanel);
+  // The panel darkens the frame behind the text, which still shows through.
+  gl_painter_shade(0, 0, std::min(width, 420), kMargin + 30 * (kLine + 2), kPanel, 160);
   if (!shader_status.empty()) {
     // The painter takes zero-terminated text: one line of it at a time, in pieces.
     char text[256];
@@ -164,8 +173,10 @@ uint32_t timeline_ms_at(const DevRect& bar, int x, uint32_t song_ms) {
 }
 
 DevRect framebuffer_button(int index, int width) {
-  const int left = width - kMargin - (kFramebufferChoices - index) * 70 + 6;
-  return {left, kMargin, left + 64, kMargin + kLine + 6};
+  // Along the top right, narrower where the window is: inside it down to 4 pixels a button.
+  const int pitch = std::clamp((width - 2 * kMargin) / kFramebufferChoices, 4, 70);
+  const int left = width - kMargin - (kFramebufferChoices - index) * pitch;
+  return {left + pitch / 12, kMargin, left + pitch - pitch / 12, kMargin + kLine + 6};
 }
 
 const char* framebuffer_choice_name(int index) {
@@ -178,7 +189,7 @@ void format_time(uint32_t ms, char (&text)[16]) {
 }
 
 void draw_dev_overlay(const DevSession& s, int width, int height, std::string_view shader_status) {
-  painter_begin(width, height);
+  gl_painter_begin(width, height);
   if (s.overlay) {
     draw_panel(s, width, shader_status);
   } else if (!shader_status.empty()) {
@@ -187,5 +198,5 @@ void draw_dev_overlay(const DevSession& s, int width, int height, std::string_vi
     line(&y, kError, "shader error: F1 shows it");
   }
   draw_timeline(s, width, height);
-  painter_end();
+  gl_painter_end();
 }

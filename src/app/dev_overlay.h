@@ -1,7 +1,8 @@
 // What the demo maker's mode draws over the demo's frame: the timeline along the bottom
 // (the cues as marks, the loop, the play head) and, when asked for, the overlay (time and
 // song position, frame and pass timings, the cues, the framebuffer sizes, the shader
-// status). Drawn with the platform's painter in window pixels. Main thread.
+// status). Drawn with the GL painter in window pixels over the frame, the same on every
+// backend. Main thread.
 #pragma once
 #include <cstdint>
 #include <string_view>

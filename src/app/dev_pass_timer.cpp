@@ -11,6 +11,10 @@ namespace {
 // Room for the stamps of one frame: a start and one per pass (the chain's copies and
 // the glow's overlays come several times).
 constexpr int kMarks = 32;
+// Frames whose stamps may be in flight at once. A GPU that runs behind the CPU by up to
+// this many frames still has every frame's results read; one further behind makes the
+// reader wait for the oldest, at most as long as that frame takes.
+constexpr int kFramesInFlight = 4;
 
 struct Stamps {
   GLuint queries[kMarks + 1] = {};
@@ -24,18 +28,21 @@ struct TimerState {
   PFNGLQUERYCOUNTERPROC counter = nullptr;
   PFNGLGETQUERYOBJECTUI64VPROC result = nullptr;
   PFNGLGETQUERYOBJECTIVPROC available = nullptr;
-  Stamps frames[2];  // this frame's, and the last one's still waiting for its results
+  Stamps frames[kFramesInFlight];  // a ring: `current` is this frame's, the others older
   int current = 0;
   DevPassTimer* timer = nullptr;
+  ScenePassProbe outer = nullptr;  // the probe found set (the GL check's), called on
   std::chrono::steady_clock::time_point last;
 };
 TimerState g_state;
 
 void gpu_mark(ScenePass pass) {
   Stamps& f = g_state.frames[g_state.current];
-  if (f.count >= kMarks) return;
-  f.kinds[f.count] = pass;
-  g_state.counter(f.queries[++f.count], GL_TIMESTAMP);
+  if (f.count < kMarks) {
+    f.kinds[f.count] = pass;
+    g_state.counter(f.queries[++f.count], GL_TIMESTAMP);
+  }
+  if (g_state.outer != nullptr) g_state.outer(pass);
 }
 
 void cpu_mark(ScenePass pass) {
@@ -43,13 +50,17 @@ void cpu_mark(ScenePass pass) {
   const auto now = std::chrono::steady_clock::now();
   g_state.timer->ms[static_cast<int>(pass)] += std::chrono::duration<float, std::milli>(now - g_state.last).count();
   g_state.last = now;
+  if (g_state.outer != nullptr) g_state.outer(pass);
 }
 
-// The frame before's stamps, once the GPU has them all; false while they are not there yet.
-bool read_stamps(Stamps& f, float* ms) {
-  GLint ready = 0;
-  g_state.available(f.queries[f.count], GL_QUERY_RESULT_AVAILABLE, &ready);
-  if (ready == 0) return false;
+// A frame's stamps into `ms`; false (nothing taken) while the GPU has not written them
+// all and `wait` is not asked for.
+bool read_stamps(Stamps& f, float* ms, bool wait) {
+  if (!wait) {
+    GLint ready = 0;
+    g_state.available(f.queries[f.count], GL_QUERY_RESULT_AVAILABLE, &ready);
+    if (ready == 0) return false;
+  }
   for (int i = 0; i < kScenePassCount; ++i) ms[i] = 0;
   GLuint64 previous = 0;
   g_state.result(f.queries[0], GL_QUERY_RESULT, &previous);
@@ -61,6 +72,15 @@ bool read_stamps(Stamps& f, float* ms) {
   }
   f.pending = false;
   return true;
+}
+
+// Every frame in flight whose results are there, oldest first, up to the first that
+// is not: the figures shown are the newest read.
+void read_ready(DevPassTimer* timer) {
+  for (int k = 0; k < kFramesInFlight; ++k) {
+    Stamps& f = g_state.frames[(g_state.current + k) % kFramesInFlight];
+    if (f.pending && !read_stamps(f, timer->ms, false)) return;
+  }
 }
 }  // namespace
 
@@ -79,10 +99,12 @@ void pass_timer_init(DevPassTimer* timer) {
 
 void pass_timer_begin(DevPassTimer* timer) {
   g_state.timer = timer;
+  g_state.outer = scenePassProbe();
   timer->on = true;
   if (timer->gpu) {
     Stamps& f = g_state.frames[g_state.current];
-    if (f.pending) read_stamps(f, timer->ms);  // two frames back: wait no longer
+    // The ring has come round to a frame still in flight: its results are waited for.
+    if (f.pending) read_stamps(f, timer->ms, true);
     f.count = 0;
     g_state.counter(f.queries[0], GL_TIMESTAMP);
     setScenePassProbe(&gpu_mark);
@@ -95,12 +117,10 @@ void pass_timer_begin(DevPassTimer* timer) {
 }
 
 void pass_timer_end(DevPassTimer* timer) {
-  setScenePassProbe(nullptr);
+  setScenePassProbe(g_state.outer);
   timer->on = false;
   if (!timer->gpu) return;
-  Stamps& f = g_state.frames[g_state.current];
-  f.pending = true;
-  g_state.current ^= 1;
-  Stamps& before = g_state.frames[g_state.current];
-  if (before.pending) read_stamps(before, timer->ms);
+  g_state.frames[g_state.current].pending = true;
+  g_state.current = (g_state.current + 1) % kFramesInFlight;
+  read_ready(timer);
 }

@@ -1,9 +1,11 @@
 // The time each drawing pass of the scene takes, for the overlay. With GL timer
 // queries (GL 3.3 or GL_ARB_timer_query) the GPU stamps the end of every pass and the
-// stamps are read a frame later, without waiting; without them the CPU waits for the
-// driver (glFinish) at the end of every pass and times that, which slows the frame and
-// is labelled so. Only while the overlay shows: otherwise no probe is set and the frame
-// is untouched. Main thread, GL context current.
+// stamps are read as soon as they are there, from a ring of frames in flight (a frame
+// still unread when the ring comes round to it is waited for); without them the CPU
+// waits for the driver (glFinish) at the end of every pass and times that, which slows
+// the frame and is labelled so. Only while the overlay shows: otherwise the timer sets
+// no probe and the frame is untouched. A probe already set (the GL check's) is called
+// on from the timer's and put back after. Main thread, GL context current.
 #pragma once
 #include <cstdint>
 

@@ -5,7 +5,11 @@
 // The demo time runs on the virtual clock, moved each frame from the real one while
 // playing, so a held or rebuilt frame is drawn at exactly its time. Any jump rebuilds
 // the state as a capture from that time would (intro_dev_seek), on the grid of a
-// capture's frames, and restarts the music from that song position. Main thread.
+// capture's frames, and moves the music to that song position with the sound output
+// left open. Keys and drags only ask for a jump: the frame makes one, to the latest
+// target. After a jump the picture holds until the new sound is heard, and the demo
+// time runs on from that moment. The time stops at the end of the song's first pass,
+// or wraps there when a loop covers it. Main thread.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -34,17 +38,21 @@ struct DevSession {
   AppWindow* app = nullptr;
   uint32_t time_ms = 0;  // demo time of the frame drawn last (or to draw, after a jump)
   bool paused = false;
-  bool held = false;  // the next frame is the one a jump rebuilt (also every paused frame)
+  // Playing after a jump or a resume, the new sound not heard yet: the frame holds.
+  bool awaiting_sound = false;
+  uint32_t awaiting_since_real_ms = 0;
   uint32_t resume_real_ms = 0;  // while playing: demo time = resume_demo_ms + real time since
   uint32_t resume_demo_ms = 0;
   std::optional<uint32_t> loop_start, loop_end;
   bool overlay = false;
   bool dragging = false;                   // the timeline holds the mouse
-  std::optional<uint32_t> pending_seek;    // a drag's latest target, taken once per frame
+  std::optional<uint32_t> pending_seek;    // the latest jump asked for, made at the next frame
   int32_t screenshots_due = 0;             // F12 presses not served yet
   std::vector<IntroCue> schedule;          // the timeline's marks
   uint32_t song_ms = 0;                    // the timeline's length
-  // Frame rate and time, smoothed for the overlay.
+  uint32_t end_ms = 0;                     // the last frame of the grid within the song
+  // Frame rate and time, smoothed for the overlay; the title's clock counts from the open.
+  uint32_t opened_real_ms = 0;
   uint32_t last_frame_real_ms = 0;
   float frame_ms = 0;
   DevPassTimer passes;
@@ -63,8 +71,10 @@ bool dev_frame(DevSession* s, uint32_t real_ms);
 // --gl-check found an error).
 bool dev_pump(DevSession* s, uint32_t real_ms);
 
-// Jumps to demo time `ms` (snapped to the frame grid, never below 0).
+// Jumps to demo time `ms` now (snapped to the frame grid, kept within the song).
 void dev_seek(DevSession* s, int64_t ms, uint32_t real_ms);
+// Whether the time has stopped at the end of the song.
+bool dev_at_end(const DevSession& s);
 // Pauses or resumes picture and music together.
 void dev_set_paused(DevSession* s, bool paused, uint32_t real_ms);
 

@@ -43,4 +43,7 @@ void take_heard_record(Director& d, XmBlockPosition p, float t);
 void note_cues(Director& d, const XmNote* cells, XmBlockPosition p, float t);
 // The frame's drawing, and what it moves on without drawing.
 void draw_content(const Director& d, float t);
+// Sets the GL state every frame starts from (matrices, viewport, depth test, clear
+// colour) and clears the frame; before draw_content.
+void begin_frame(const Director& d);
 void advance_content(Director& d, float t);

@@ -63,6 +63,18 @@ void take_heard_record(Director& d, XmBlockPosition p, float t) {
   intro_fire_row_events(cells, d.song->channels, t);
 }
 
+// The state a frame starts from, the same for every frame: the scene frame places its
+// camera on the modelview matrix it finds and draws its sky in the viewport it finds,
+// through the projection set up here. Set before each frame, not only at the start, so
+// that nothing drawn in between (the dev mode's overlay, a test's own drawing) and no
+// earlier frame can change the picture of the next.
+void begin_frame(const Director& d) {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  intro_set_gl_state(*d.settings);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 // The drawing slot: the scene frame, then the scroller (which lies over it).
 void draw_content(const Director& d, float t) {
   if (d.scene != nullptr) d.scene->renderFrame(t);
@@ -106,7 +118,7 @@ int32_t intro_frame() {
   Director& d = g_director;
   const float t = frame_time(d);
   track_music(d, t);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  begin_frame(d);
   draw_content(d, t);
   return 0;
 }

@@ -29,9 +29,14 @@ void intro_dev_begin();
 // frame. `ms` should lie on that run's frame grid. The music starts again from the song
 // position at `ms`, paused if asked. The next intro_dev_draw_held draws the frame at `ms`.
 void intro_dev_seek(uint32_t ms, int32_t fps, bool paused);
-// Draws the frame at the time of the last seek from the state the seek left, so that
-// drawing it again gives the same picture. The state then stands after that frame, and
-// live frames (intro_frame) go on from it.
+// Replays the song's first pass at `fps` once, keeping the state every ten seconds
+// along it: seeks at that rate then replay at most ten seconds, wherever they land.
+// Changes nothing the next seek does not set again.
+void intro_dev_prepare(int32_t fps);
+// Draws the frame at the time of the last seek from the state the seek left, once: every
+// frame starts from the same GL state, so drawing it again gives the same picture, and
+// that picture is an uninterrupted run's at that time. The state then stands after that
+// frame, and live frames (intro_frame) go on from it.
 void intro_dev_draw_held();
 
 // Resumes the music paused by a seek.
@@ -46,7 +51,13 @@ int32_t intro_dev_cues(const IntroCue** cues);
 std::vector<IntroCue> intro_dev_cue_schedule(int32_t fps);
 // The song's first pass in seconds; 0 without music.
 double intro_dev_song_seconds();
-// Order position, pattern and row being heard now.
+// Order position, pattern and row being heard now, as the player reports them (the
+// record of the block being heard); zeros without music.
 void intro_dev_position(int32_t* order, int32_t* pattern, int32_t* row);
+// The order position the player reports at demo time `ms` of a steady run from 0 (the
+// record of the block heard then), over the first pass; its last beyond. 0 without music.
+int32_t intro_dev_order_heard_at(uint32_t ms);
 // The demo time at which order position `order` starts to be heard; -1 past the song.
 double intro_dev_order_start(int32_t order);
+// The same in output frames at 44100 Hz; -1 past the song.
+int64_t intro_dev_order_frame(int32_t order);

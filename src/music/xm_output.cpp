@@ -21,9 +21,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "music/xm_block_ring.h"
 #include "music/xm_seek.h"
@@ -60,6 +64,13 @@ struct XmOutput {
   WaveOut device;
   std::thread thread;
   std::atomic<bool> stop_request{false};
+  // Wakes the thread from its sleep between polls when a stop is asked for, so that a
+  // jump does not wait out the poll interval.
+  std::mutex wake_mutex;
+  std::condition_variable wake;
+  // A jump made while paused leaves the device stopped with the ring filled: nothing is
+  // heard until the resume starts it.
+  bool start_pending = false;
   std::atomic<int32_t> heard_block{0};
   std::atomic<uint64_t> heard_count{0};  // number of the block being heard
   std::atomic<uint64_t> journal[kXmHeardBlocksKept];
@@ -67,18 +78,37 @@ struct XmOutput {
   std::atomic<uint32_t> muted_channels{0};
   std::atomic<int32_t> stereo_percent{100};
   std::atomic<bool> mix_changed{false};
+  // Where jumps land, worked out once for the song that plays: a jump then costs the
+  // same wherever it lands, instead of running the sequencer from the song's start.
+  struct JumpTable {
+    std::vector<std::pair<int64_t, int32_t>> rows;  // each row's first frame and order, first pass
+    std::vector<std::unique_ptr<XmPlayer>> seeked;  // per order: the player xm_player_seek leaves
+    std::vector<int64_t> seeked_frames;             // and the frames it passed over
+  };
+  std::unique_ptr<JumpTable> jumps;
 };
 // The heard count and the journal are read by the frame loop while the audio thread
 // writes them: no lock may stand between the two, on 32-bit x86 either.
 static_assert(std::atomic<uint64_t>::is_always_lock_free);
 
-void shut_down(XmOutput& out) {
-  out.stop_request.store(true, std::memory_order_release);
+// Ends the audio thread, if one runs; the device goes on playing what the ring holds.
+void end_thread(XmOutput& out) {
+  {
+    std::lock_guard<std::mutex> lock(out.wake_mutex);
+    out.stop_request.store(true, std::memory_order_release);
+  }
+  out.wake.notify_all();
   if (out.thread.joinable()) out.thread.join();
+}
+
+void shut_down(XmOutput& out) {
+  end_thread(out);
+  out.start_pending = false;
   wave_out_reset(&out.device);
   wave_out_close(&out.device);
   out.ring.reset();
   out.before_block.reset();
+  out.jumps.reset();
   out.song = nullptr;
   out.heard_block.store(0, std::memory_order_release);
   out.heard_count.store(0, std::memory_order_release);
@@ -133,7 +163,8 @@ void refill_played_blocks(XmOutput& out) {
 void xm_audio_thread() {
   while (!g_out.stop_request.load(std::memory_order_acquire)) {
     refill_played_blocks(g_out);
-    std::this_thread::sleep_for(kPollInterval);
+    std::unique_lock<std::mutex> lock(g_out.wake_mutex);
+    g_out.wake.wait_for(lock, kPollInterval, [] { return g_out.stop_request.load(std::memory_order_acquire); });
   }
 }
 
@@ -171,7 +202,59 @@ bool open_ring(XmSong* song) {
   return true;
 }
 
-bool start_ring(XmSong* song);
+// The same with the device that plays `song` left open: the thread ends, the device
+// stops (its position back at 0) and the ring starts again from the song's start.
+void rewind_ring(XmSong* song) {
+  end_thread(g_out);
+  wave_out_reset(&g_out.device);
+  g_out.start_pending = false;
+  xm_ring_start(g_out.ring.get(), song);
+  g_out.mix_changed.store(false, std::memory_order_relaxed);
+}
+
+// Moves the fresh ring's player to output frame `frame` of the first pass.
+void place_at_frame(XmSong* song, int64_t frame) {
+  const int32_t order = frame > 0 ? order_at_frame(song, frame) : 0;
+  const int64_t skipped = order == 0 ? 0 : xm_player_seek(&g_out.ring->player, order);
+  if (frame > skipped) xm_ring_skip(g_out.ring.get(), frame - skipped);
+}
+
+// The jump table for the song that plays, from a fresh ring's player (the first jump
+// makes it: one run of the row timeline and one of the sequencer over the pass).
+XmOutput::JumpTable& jump_table(XmSong* song) {
+  if (g_out.jumps != nullptr) return *g_out.jumps;
+  auto table = std::make_unique<XmOutput::JumpTable>();
+  xm_row_timeline(song, -1, [&](const XmRowStart& r) { table->rows.emplace_back(r.frame, r.order); });
+  table->seeked.resize(static_cast<size_t>(song->song_length));
+  table->seeked_frames.assign(static_cast<size_t>(song->song_length), 0);
+  xm_player_seek_each(g_out.ring->player, [&](int32_t order, const XmPlayer& player, int64_t frames) {
+    if (order >= song->song_length) return;
+    table->seeked[static_cast<size_t>(order)] = std::make_unique<XmPlayer>(player);
+    table->seeked_frames[static_cast<size_t>(order)] = frames;
+  });
+  g_out.jumps = std::move(table);
+  return *g_out.jumps;
+}
+
+// place_at_frame through the jump table: the same player, found instead of run to.
+void jump_to_frame(XmSong* song, int64_t frame) {
+  XmOutput::JumpTable& table = jump_table(song);
+  const auto after = std::upper_bound(table.rows.begin(), table.rows.end(), std::make_pair(frame, INT32_MAX));
+  const int32_t order = frame > 0 && after != table.rows.begin() ? std::prev(after)->second : 0;
+  const XmPlayer* seeked = order > 0 ? table.seeked[static_cast<size_t>(order)].get() : nullptr;
+  if (order > 0 && seeked == nullptr) {
+    place_at_frame(song, frame);  // a position the pass never enters: as a seek goes there
+    return;
+  }
+  int64_t skipped = 0;
+  if (seeked != nullptr) {
+    g_out.ring->player = *seeked;
+    skipped = table.seeked_frames[static_cast<size_t>(order)];
+  }
+  if (frame > skipped) xm_ring_skip(g_out.ring.get(), frame - skipped);
+}
+
+bool start_ring(XmSong* song, bool paused = false);
 
 }  // namespace
 
@@ -187,12 +270,20 @@ bool xm_play_from(XmSong* song, int32_t order, int64_t* start_frame) {
 
 bool xm_play_from_frame(XmSong* song, int64_t frame) {
   if (song == nullptr) return false;
-  const int32_t order = frame > 0 ? order_at_frame(song, frame) : 0;
-  if (order < 0 || order >= song->song_length) return false;
   if (!open_ring(song)) return false;
-  const int64_t skipped = order == 0 ? 0 : xm_player_seek(&g_out.ring->player, order);
-  if (frame > skipped) xm_ring_skip(g_out.ring.get(), frame - skipped);
+  place_at_frame(song, frame);
   return start_ring(song);
+}
+
+bool xm_jump_to_frame(XmSong* song, int64_t frame, bool paused) {
+  if (song == nullptr) return false;
+  if (xm_is_playing(song)) {
+    rewind_ring(song);
+  } else if (!open_ring(song)) {
+    return false;
+  }
+  jump_to_frame(song, frame);
+  return start_ring(song, paused);
 }
 
 bool xm_play_at(XmSong* song, int64_t frame, int64_t* start_frame) {
@@ -216,14 +307,17 @@ void xm_output_set_mix(uint32_t muted_channels, int32_t stereo_percent) {
 
 namespace {
 
-// Mixes the first two seconds, starts the device and, paced by a thread, the thread.
-bool start_ring(XmSong* song) {
+// Mixes the first two seconds, starts the device (unless paused) and, paced by a
+// thread, the thread.
+bool start_ring(XmSong* song, bool paused) {
   g_out.song = song;
   // The first two seconds are mixed before the device starts; the mix index is back at 0.
   for (int32_t i = 0; i < kXmRingBlocks; ++i) fill_next(g_out);
   g_out.mix_changed.store(false, std::memory_order_relaxed);
+  g_out.heard_block.store(0, std::memory_order_release);
   journal_heard(g_out, 0, 0);
-  wave_out_start(&g_out.device, g_out.ring->pcm, sizeof g_out.ring->pcm);
+  g_out.start_pending = paused;
+  if (!paused) wave_out_start(&g_out.device, g_out.ring->pcm, sizeof g_out.ring->pcm);
   g_out.stop_request.store(false, std::memory_order_release);
   if (g_out.pacing == XmPacing::kAudioThread) {
     try {
@@ -246,8 +340,28 @@ bool xm_stop(XmSong* song) {
 }
 
 bool xm_pause(const XmSong* song, bool paused) {
-  return xm_is_playing(song) && wave_out_pause(&g_out.device, paused);
+  if (!xm_is_playing(song)) return false;
+  if (g_out.start_pending) {
+    // The device has not started since a jump made while paused: it starts now, from
+    // the jump's position, or stays stopped.
+    if (!paused) {
+      g_out.start_pending = false;
+      wave_out_start(&g_out.device, g_out.ring->pcm, sizeof g_out.ring->pcm);
+    }
+    return true;
+  }
+  return wave_out_pause(&g_out.device, paused);
 }
+
+int64_t xm_heard_ms() {
+  if (g_out.ring == nullptr) return 0;
+  if (g_out.start_pending) return -1;
+  const uint64_t bytes = wave_out_position(&g_out.device);
+  if (bytes == 0 && !wave_out_follows_clock(&g_out.device)) return -1;
+  return static_cast<int64_t>(bytes / kFrameBytes * 1000 / kXmOutputRate);
+}
+
+uint64_t xm_heard_count() { return g_out.heard_count.load(std::memory_order_acquire); }
 
 void xm_output_step() {
   if (g_out.ring != nullptr && !g_out.thread.joinable()) refill_played_blocks(g_out);

@@ -38,6 +38,24 @@ bool xm_play_from(XmSong* song, int32_t order, int64_t* start_frame);
 // there sound on. False as xm_play; a frame beyond the pass plays from its end.
 bool xm_play_from_frame(XmSong* song, int64_t frame);
 
+// Moves the song that plays to output frame `frame` of its first pass, as
+// xm_play_from_frame places it, without closing the device: the audio thread ends, the
+// device stops where it is and the ring is mixed again from the new position, then the
+// device starts from it. Paused, the device is not started: nothing of the new position
+// is heard before xm_pause(song, false). When `song` is not the one playing, it starts
+// as xm_play_from_frame (opening the device), paused if asked. False as xm_play.
+bool xm_jump_to_frame(XmSong* song, int64_t frame, bool paused);
+
+// Milliseconds of sound heard since playback last started (xm_play*, a jump, or the
+// resume after a jump made while paused), as the device reports them; they stand while
+// paused. -1 while nothing has been heard yet: the device takes the ring's first
+// buffer a little after it starts. A sink that follows the demo clock is heard from its
+// start. 0 while nothing plays.
+int64_t xm_heard_ms();
+// The number of the block being heard, counted from 0 at that start (the journal's
+// newest entry).
+uint64_t xm_heard_count();
+
 // The same from song time `frame` (frames at 44100 Hz from the song's start), rounded
 // down to a whole block: everything before is mixed and thrown away, so the song sounds
 // there exactly as it would have, notes still ringing included. `start_frame` receives

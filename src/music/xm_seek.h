@@ -2,6 +2,7 @@
 // jump lands with the tempo, global volume and effect memories the song has there.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "music/xm_player.h"
 
@@ -14,3 +15,9 @@
 // An order outside the song (below 0, at or past its length) moves nothing and
 // returns -1.
 int64_t xm_player_seek(XmPlayer* player, int32_t order);
+
+// The same for every order position at once, in one run over the pass from `start`:
+// `visit(order, player, frames)` gets, for each order position the pass enters (in the
+// order it enters them), the player exactly as xm_player_seek(order) from `start` leaves
+// it, and what it returns. Positions the pass never enters are not visited.
+void xm_player_seek_each(const XmPlayer& start, const std::function<void(int32_t, const XmPlayer&, int64_t)>& visit);

@@ -75,6 +75,8 @@ void wave_out_close(WaveOut* out) {
   *out = WaveOut{};
 }
 
+bool wave_out_follows_clock(const WaveOut* out) { return out->device != nullptr && out->backend->follows_clock; }
+
 const char* wave_out_name(const WaveOut* out) {
   return out->device != nullptr ? out->backend->name : "closed";
 }

@@ -38,6 +38,9 @@ struct WaveOutBackend {
   // Holds playback where it is (paused) or goes on from there: the position stands still
   // while paused, so whatever is timed by it waits too.
   void (*pause)(void* device, bool paused);
+  // The sink's time is the demo clock's (offline): what it plays is heard the moment it
+  // starts, and it moves only as the clock does.
+  bool follows_clock = false;
 };
 
 struct WaveOut {
@@ -68,6 +71,8 @@ bool wave_out_pause(WaveOut* out, bool paused);
 void wave_out_reset(WaveOut* out);
 // Closes an open device; does nothing for a closed one.
 void wave_out_close(WaveOut* out);
+// Whether the open sink's time is the demo clock's (WaveOutBackend::follows_clock).
+bool wave_out_follows_clock(const WaveOut* out);
 // "device", "silent", "offline", ... or "closed".
 const char* wave_out_name(const WaveOut* out);
 

@@ -153,7 +153,7 @@ void offline_close(void* device) {
 }
 
 const WaveOutBackend kOffline{"offline",     offline_open,  offline_start, offline_position,
-                              offline_reset, offline_close, offline_pause};
+                              offline_reset, offline_close, offline_pause, true};
 
 }  // namespace
 

@@ -67,7 +67,7 @@ void silent_reset(void* device) {
 void silent_close(void* device) { delete static_cast<SilentDevice*>(device); }
 
 const WaveOutBackend kSilent{"silent",     silent_open,  silent_start, silent_position,
-                             silent_reset, silent_close, silent_pause};
+                             silent_reset, silent_close, silent_pause, false};
 
 }  // namespace
 

@@ -6,6 +6,8 @@ ScenePassProbe g_probe = nullptr;
 
 void setScenePassProbe(ScenePassProbe probe) { g_probe = probe; }
 
+ScenePassProbe scenePassProbe() { return g_probe; }
+
 void scenePassDone(ScenePass finished) {
   if (g_probe != nullptr) g_probe(finished);
 }

@@ -24,5 +24,8 @@ const char* scenePassName(ScenePass pass);
 
 // Null removes the probe (the default).
 void setScenePassProbe(ScenePassProbe probe);
+// The probe set now (null when none): one who sets a probe for a while calls the one it
+// found from its own and puts it back after.
+ScenePassProbe scenePassProbe();
 // Called by the frame at the end of each stretch.
 void scenePassDone(ScenePass finished);

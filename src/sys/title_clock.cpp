@@ -13,11 +13,15 @@ int32_t floor_i(float x) { return static_cast<int32_t>(std::floor(x)); }
 }  // namespace
 
 bool title_clock_tick(TitleClock* c, float seconds, bool fullscreen, char (&text)[kTitleBufferSize]) {
+  return title_clock_tick_at(c, seconds, seconds, fullscreen, text);
+}
+
+bool title_clock_tick_at(TitleClock* c, float seconds, float real, bool fullscreen, char (&text)[kTitleBufferSize]) {
   if (seconds < 0.0f || fullscreen) return false;
   c->frames += 1;
-  if (seconds - c->last_update > 1.0f) {
+  if (real - c->last_update > 1.0f) {
     c->rate = c->frames;
-    c->last_update = seconds;
+    c->last_update = real;
     c->frames = 0;
   }
   if ((c->frames & 3) != 0) return false;
@@ -28,9 +32,11 @@ bool title_clock_tick(TitleClock* c, float seconds, bool fullscreen, char (&text
   return true;
 }
 
-void update_title_clock(AppWindow* app, float seconds) {
+void update_title_clock(AppWindow* app, float seconds) { update_title_clock_at(app, seconds, seconds); }
+
+void update_title_clock_at(AppWindow* app, float shown, float real) {
   char text[kTitleBufferSize];
-  if (title_clock_tick(&g_clock, seconds, app->settings->fullscreen != 0, text)) {
+  if (title_clock_tick_at(&g_clock, shown, real, app->settings->fullscreen != 0, text)) {
     gl_window_set_title(app->window, text);
   }
 }

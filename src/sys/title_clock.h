@@ -16,6 +16,12 @@ inline constexpr int kTitleBufferSize = 64;
 // `text` when the title is due for a refresh (every fourth frame). Fullscreen runs
 // and negative times count nothing.
 bool title_clock_tick(TitleClock* clock, float seconds, bool fullscreen, char (&text)[kTitleBufferSize]);
+// The same showing `shown` seconds while the frames are counted by `real` seconds, for
+// a clock that may stand or go back (the demo maker's mode).
+bool title_clock_tick_at(TitleClock* clock, float shown, float real, bool fullscreen,
+                         char (&text)[kTitleBufferSize]);
 
 // Counts the frame with the process's clock and sets the window text when due.
 void update_title_clock(AppWindow* app, float seconds);
+// The same with the frames counted by real time (title_clock_tick_at).
+void update_title_clock_at(AppWindow* app, float shown, float real);

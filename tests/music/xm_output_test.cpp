@@ -24,6 +24,7 @@
 #include "music/xm_timeline.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
+#include "support/counting_sink.h"
 #include "support/thread_refusal.h"
 #include "xm_test_song.h"
 #include "xm_testdata.h"
@@ -362,6 +363,93 @@ TEST_F(XmOutput, PlayFromAnOrderStartsThere) {
   EXPECT_EQ(xm_get_row(song_.song()), (block + 1) * kXmBlockFrames / (2 * 882));
   EXPECT_FALSE(xm_play_from(song_.song(), 2, &start));
   EXPECT_FALSE(xm_play_from(song_.song(), -1, &start));
+}
+
+// A jump moves the playing song without closing the device: the stream goes on from the
+// new frame exactly as a run from the start plays it there, and a jump made while
+// paused lets nothing out until the resume.
+TEST_F(XmOutput, JumpsRefillTheRingAndAPausedOneIsSilent) {
+  Reference ref(song_.song(), 200);
+  ASSERT_TRUE(xm_play(song_.song()));
+  play_until(500);
+  const int64_t paused_at = 10 * kXmBlockFrames, playing_at = 30 * kXmBlockFrames;
+  ASSERT_TRUE(xm_jump_to_frame(song_.song(), paused_at, true));
+  EXPECT_EQ(xm_heard_ms(), -1) << "paused: nothing heard";
+  clock_set_virtual(kClockStart + 1500);
+  xm_output_step();
+  EXPECT_EQ(xm_heard_count(), 0u);
+  EXPECT_EQ(xm_get_row(song_.song()), ref.positions[10].row);
+  ASSERT_TRUE(xm_pause(song_.song(), false));
+  EXPECT_EQ(xm_heard_ms(), 0) << "the offline sink is heard from its start";
+  clock_set_virtual(kClockStart + 2000);
+  xm_output_step();
+  EXPECT_EQ(xm_heard_ms(), 500);
+  ASSERT_TRUE(xm_jump_to_frame(song_.song(), playing_at, false));
+  clock_set_virtual(kClockStart + 2300);
+  xm_output_step();
+  EXPECT_EQ(xm_heard_count(), static_cast<uint64_t>(frames_at(300) / kXmBlockFrames));
+  xm_stop(song_.song());
+  // 500 ms from the start, 500 ms from the paused jump's frame, 300 ms from the other's.
+  const std::vector<char> bytes = read_all(dir_ / "heard.wav");
+  const size_t a = static_cast<size_t>(frames_at(500)), b = static_cast<size_t>(frames_at(300));
+  ASSERT_EQ(bytes.size(), 44 + (2 * a + b) * 4);
+  const char* pcm = bytes.data() + 44;
+  const auto* ref_pcm = reinterpret_cast<const char*>(ref.pcm.data());
+  EXPECT_EQ(std::memcmp(pcm, ref_pcm, a * 4), 0);
+  EXPECT_EQ(std::memcmp(pcm + a * 4, ref_pcm + paused_at * 4, a * 4), 0);
+  EXPECT_EQ(std::memcmp(pcm + 2 * a * 4, ref_pcm + playing_at * 4, b * 4), 0);
+}
+
+// A jump to a frame in a later order position, made twice (the second from the table
+// the first made), plays exactly what a fresh start from that frame plays.
+TEST_F(XmOutput, AJumpPlaysWhatAStartFromTheFramePlays) {
+  int64_t order1 = -1;
+  xm_row_timeline(song_.song(), -1, [&](const XmRowStart& r) {
+    if (order1 < 0 && r.order == 1) order1 = r.frame;
+  });
+  ASSERT_GT(order1, 0);
+  const int64_t frame = order1 + 5000;
+  ASSERT_TRUE(xm_play_from_frame(song_.song(), frame));
+  play_until(300);
+  xm_stop(song_.song());
+  const std::vector<char> started = read_all(dir_ / "heard.wav");
+  wave_out_use_offline(dir_ / "jumped.wav");
+  clock_set_virtual(kClockStart);
+  ASSERT_TRUE(xm_play(song_.song()));
+  ASSERT_TRUE(xm_jump_to_frame(song_.song(), frame, false));
+  ASSERT_TRUE(xm_jump_to_frame(song_.song(), 3000, false));
+  ASSERT_TRUE(xm_jump_to_frame(song_.song(), frame, false));
+  play_until(300);
+  EXPECT_EQ(xm_get_order(song_.song()), 1);
+  xm_stop(song_.song());
+  const std::vector<char> jumped = read_all(dir_ / "jumped.wav");
+  ASSERT_EQ(jumped.size(), started.size());
+  EXPECT_TRUE(jumped == started);
+}
+
+// Jumps, paused or not, with the audio thread running: the device is opened once and
+// never closed, and the heard position starts again from each jump.
+TEST_F(XmOutput, JumpsKeepTheDeviceOpen) {
+  clock_use_real();
+  wave_out_use_backend(CountingSink::backend());
+  xm_output_set_pacing(XmPacing::kAudioThread);
+  CountingSink::opens = CountingSink::closes = 0;
+  ASSERT_TRUE(xm_play(song_.song()));
+  for (int i = 0; i < 10; ++i) {
+    const bool paused = i % 3 == 1;
+    ASSERT_TRUE(xm_jump_to_frame(song_.song(), (i % 4) * 20 * kXmBlockFrames, paused));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    if (paused) {
+      EXPECT_EQ(xm_heard_ms(), -1) << i;
+      EXPECT_EQ(xm_heard_block(), 0) << i;
+    } else {
+      EXPECT_GE(xm_heard_ms(), 20) << i;
+    }
+  }
+  EXPECT_EQ(CountingSink::opens, 1);
+  EXPECT_EQ(CountingSink::closes, 0);
+  xm_stop(song_.song());
+  EXPECT_EQ(CountingSink::closes, 1);
 }
 
 TEST_F(XmOutput, NoDeviceMeansNoPlaybackAndPositionZero) {

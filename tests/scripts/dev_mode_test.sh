@@ -2,7 +2,9 @@
 # The demo maker's mode as its user drives it: the demo in a window of a virtual X
 # server, the keys typed into it by xdotool. Opened at 30 s, paused: F12, F12 a second
 # later, then Right and F12. The first two pictures are the same, the third is not, and
-# the first is the frame at 30 s of a capture of the same size.
+# the first is the frame at 30 s of a capture of the same size. Then Home and Page Down
+# three times, typed faster than frames are drawn: the frame is the first at or after
+# the third order position's start (23.04 s).
 #   dev_mode_test.sh KELVARON
 set -euo pipefail
 kelvaron=$(realpath "$1")
@@ -44,6 +46,8 @@ xdotool key F12
 check 'wait_for kelvaron-30000-2.png 60' "the second F12 saved no kelvaron-30000-2.png"
 xdotool key Right F12
 check 'wait_for kelvaron-31000.png 60' "Right and F12 saved no kelvaron-31000.png"
+xdotool key Home Next Next Next F12
+check 'wait_for kelvaron-23067.png 60' "Home, Page Down three times and F12 saved no kelvaron-23067.png: $(ls kelvaron-*.png)"
 xdotool key Escape
 status=0
 wait "$demo_pid" || status=$?
@@ -54,4 +58,4 @@ check '[[ $status -eq 0 ]]' "the demo ended with status $status"
 check 'cmp -s kelvaron-30000.png kelvaron-30000-2.png' "two pictures of a paused frame differ"
 check '! cmp -s kelvaron-30000.png kelvaron-31000.png' "the picture a second later is the same"
 check 'cmp -s kelvaron-30000.png cap/frame_000900.png' "the paused frame is not the capture's at 30 s"
-echo "dev mode: paused frame held, the next second differs, the capture's frame at 30 s matched"
+echo "dev mode: paused frame held, the next second differs, the capture's frame at 30 s matched, page down landed on the third order"

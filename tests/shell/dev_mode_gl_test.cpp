@@ -13,17 +13,23 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/capture.h"
 #include "app/dev_overlay.h"
 #include "app/dev_session.h"
+#include "app/gl_check.h"
+#include "intro/director.h"
 #include "intro/intro.h"
+#include "music/xm_heard_schedule.h"
 #include "music/xm_output.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vk.h"
 #include "platform/wave_out.h"
+#include "scene/pass_probe.h"
+#include "support/counting_sink.h"
 #include "support/gl_fixture.h"
 #include "sys/app_window.h"
 
@@ -158,7 +164,15 @@ class DevModeTest : public GlTest {
   // The session paused at 0 as the jumps leave it, with the reference's frame at 1 s; made
   // here when this test runs alone (each test is a process of its own under CTest).
   static void open_paused_at_start() {
-    if (session_.app != nullptr) return;
+    if (session_.app != nullptr) {
+      // Left by an earlier test of this process: paused at 0 again, no loop.
+      session_.loop_start.reset();
+      session_.loop_end.reset();
+      if (!session_.paused) push_test_event(key(vk::kSpace));
+      push_test_event(key(vk::kHome));
+      EXPECT_TRUE(dev_pump(&session_, 0));
+      return;
+    }
     if (reference_.count(1000) == 0) run_reference({0, 1000});  // drawn after a frame, as in the jumps
     dev_open(&session_, &app_, DevStart{0, true, std::nullopt});
     after({}, 0);
@@ -226,21 +240,117 @@ TEST_F(DevModeTest, JumpsGiveTheUninterruptedRunsFrameAndCues) {
   ASSERT_GE(reference_[clicked].cues.size(), 3u) << "the click should land after some cues";
 
   dev_open(&session_, &app_, DevStart{0, true, std::nullopt});
-  std::vector<unsigned char> at_zero;
   for (const Step& s : steps) {
     const std::vector<unsigned char> shown = after(s.events, 0);
     EXPECT_EQ(session_.time_ms, s.expected_ms) << s.what;
     const Moment& m = reference_[s.expected_ms];
-    // The run's first frame follows the set-up, not a frame: the mode's frame at 0 is
-    // only held to be the same each time.
-    if (s.expected_ms == 0) {
-      if (at_zero.empty()) at_zero = shown;
-      EXPECT_TRUE(shown == at_zero) << s.what << ": " << difference(shown, at_zero);
-    } else {
-      EXPECT_TRUE(shown == m.rgb) << s.what << " at " << s.expected_ms << " ms: " << difference(shown, m.rgb);
-    }
+    // The reference's frame at 0 is the first the process draws, straight after the
+    // set-up (and after the test fixture's own state); the mode's comes after others.
+    EXPECT_TRUE(shown == m.rgb) << s.what << " at " << s.expected_ms << " ms: " << difference(shown, m.rgb);
     EXPECT_TRUE(same_cues(fired_cues(), m.cues))
         << s.what << ": " << fired_cues().size() << " cues fired, " << m.cues.size() << " expected";
+  }
+}
+
+// A frame's picture depends on its time only: not on the GL state that whatever was
+// drawn before it (a frame at another time, the overlay, anything else) left behind.
+TEST_F(DevModeTest, AFramesPictureDependsOnlyOnItsTime) {
+  open_paused_at_start();
+  for (uint32_t ms : {1000u, 0u}) {
+    glViewport(3, 5, 17, 23);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(0.5f, 0.25f, 0);
+    glMatrixMode(GL_TEXTURE);
+    glClearColor(1, 0, 0, 1);
+    glDisable(GL_DEPTH_TEST);
+    glShadeModel(GL_FLAT);
+    session_.overlay = ms == 0;
+    // Two jumps asked for before the frame: it makes one, to the second's target.
+    const std::vector<unsigned char> shown =
+        after(ms == 0 ? std::vector{key(vk::kRight), key(vk::kHome)} : std::vector{key(vk::kHome), key(vk::kRight)}, 0);
+    glMatrixMode(GL_MODELVIEW);
+    EXPECT_EQ(session_.time_ms, ms);
+    EXPECT_TRUE(shown == reference_[ms].rgb) << ms << " ms: " << difference(shown, reference_[ms].rgb);
+  }
+  session_.overlay = false;
+}
+
+// Past the song's first pass there is nothing to jump to: the time stops at its last
+// frame, paused, and a jump asked for beyond lands there; Space plays from the start.
+// A loop reaching past the end wraps there instead.
+TEST_F(DevModeTest, TheTimeStopsAtTheSongsEndOrWrapsInALoop) {
+  open_paused_at_start();
+  const DevRect bar = timeline_rect(kW, kH);
+  ASSERT_GT(session_.end_ms, 60000u);
+  ASSERT_LE(session_.end_ms, session_.song_ms);
+  after({mouse(EventKind::kMouseDown, bar.right - 1, bar.top + 2), mouse(EventKind::kMouseUp, bar.right + 50, bar.top + 2)},
+        40000);
+  EXPECT_EQ(session_.time_ms, session_.end_ms) << "the timeline's right end";
+  after({key(vk::kLeft), key(vk::kSpace)}, 40000);
+  ASSERT_FALSE(session_.paused);
+  for (uint32_t real = 40000; real <= 41500; real += 100) EXPECT_TRUE(dev_pump(&session_, real));
+  EXPECT_TRUE(session_.paused);
+  EXPECT_TRUE(dev_at_end(session_));
+  EXPECT_EQ(session_.time_ms, session_.end_ms);
+  after({key(vk::kRight, true)}, 41500);
+  EXPECT_EQ(session_.time_ms, session_.end_ms) << "no further";
+  after({key(vk::kSpace)}, 41600);
+  EXPECT_FALSE(session_.paused);
+  EXPECT_EQ(session_.time_ms, 0u) << "played on from the start";
+  // A loop over the end: wraps at the end to the loop's start.
+  session_.loop_start = session_.end_ms - 500;
+  session_.loop_end = session_.end_ms + 2000;
+  after({mouse(EventKind::kMouseDown, bar.right - 1, bar.top + 2), mouse(EventKind::kMouseUp, bar.right - 1, bar.top + 2)},
+        42000);
+  EXPECT_EQ(session_.time_ms, session_.end_ms);
+  dev_pump(&session_, 42100);
+  uint32_t lowest = session_.end_ms;
+  for (uint32_t real = 42100; real <= 43000; real += 100) {
+    EXPECT_TRUE(dev_pump(&session_, real));
+    lowest = std::min(lowest, session_.time_ms);
+  }
+  EXPECT_FALSE(session_.paused);
+  EXPECT_EQ(lowest, *session_.loop_start) << "wrapped";
+  session_.loop_start.reset();
+  session_.loop_end.reset();
+}
+
+// The overlay's pass timer and the GL check share the scene's pass probe: with both on,
+// an error is still found after the pass it followed, and the overlay going off leaves
+// the check's probe in place.
+TEST_F(DevModeTest, TheOverlayKeepsTheGlChecksProbe) {
+  open_paused_at_start();
+  gl_check_enable(true);
+  const ScenePassProbe check = scenePassProbe();
+  ASSERT_NE(check, nullptr);
+  session_.overlay = true;
+  EXPECT_TRUE(dev_pump(&session_, 50000));
+  session_.overlay = false;
+  EXPECT_TRUE(dev_pump(&session_, 50100));
+  EXPECT_EQ(scenePassProbe(), check);
+  session_.overlay = true;
+  glEnable(0x1234);  // an error before the frame: the first pass reports it
+  EXPECT_FALSE(dev_pump(&session_, 50200));
+  EXPECT_NE(gl_check_report().find("after sky"), std::string::npos) << gl_check_report();
+  session_.overlay = false;
+  gl_check_enable(false);
+}
+
+// The framebuffer buttons stay inside the window, apart, at the widths a maker uses.
+TEST_F(DevModeTest, TheButtonsStayInsideTheWindow) {
+  for (int width : {1920, 1280, 640, 320}) {
+    for (int i = 0; i < kFramebufferChoices; ++i) {
+      const DevRect r = framebuffer_button(i, width);
+      EXPECT_GE(r.left, 0) << width << " " << framebuffer_choice_name(i);
+      EXPECT_LE(r.right, width) << width << " " << framebuffer_choice_name(i);
+      EXPECT_GT(r.right - r.left, 40) << width << " " << framebuffer_choice_name(i);
+      if (i > 0) {
+        EXPECT_LT(framebuffer_button(i - 1, width).right, r.left) << width;
+      }
+    }
   }
 }
 
@@ -290,4 +400,110 @@ TEST_F(DevModeTest, ALoopWrapsPictureAndMusic) {
   after({character('\\')}, 22000);
   for (uint32_t real = 22000; real <= 23000; real += 100) dev_pump(&session_, real);
   EXPECT_GT(session_.time_ms, 1500u);
+}
+
+// Page Down from every order position of the soundtrack reaches the next, Page Up the
+// one before, paused and playing: each lands on the first frame of the grid at or after
+// the order's start (the nearest may lie before it, where the order before is heard),
+// the player reports that order there, and the overlay says what the player says.
+TEST_F(DevModeTest, PageKeysLandOnEveryOrderThePlayerReports) {
+  open_paused_at_start();
+  const XmSong* song = g_director.song;
+  ASSERT_NE(song, nullptr);
+  int32_t orders = 0;
+  while (intro_dev_order_start(orders) >= 0) ++orders;
+  ASSERT_GT(orders, 30);
+  // The first frame of the grid whose song position is at or past the order's start.
+  auto landing = [](int32_t order) {
+    int k = 0;
+    while (xm_frame_at_ms(capture_frame_ms(k, kDevFps)) < intro_dev_order_frame(order)) ++k;
+    return capture_frame_ms(k, kDevFps);
+  };
+  uint32_t real = 30000;
+  auto press = [&](int vk_key) {
+    push_test_event(key(vk_key));
+    EXPECT_TRUE(dev_pump(&session_, real));
+    // Playing, the frame after the jump hears the sound start (the offline sink hears
+    // it at once) and the time runs on from there.
+    if (!session_.paused) {
+      EXPECT_TRUE(dev_pump(&session_, real += 100));
+    }
+  };
+  auto expect_at = [&](int32_t order, const char* how) {
+    const XmBlockPosition heard = xm_get_position(song);
+    int32_t o = -1, pattern = -1, row = -1;
+    intro_dev_position(&o, &pattern, &row);
+    EXPECT_EQ(heard.order, order) << how << " to order " << order << " at " << session_.time_ms << " ms";
+    EXPECT_EQ(o, heard.order) << how << " to order " << order;
+    EXPECT_EQ(pattern, song->orders[heard.order]) << how << " to order " << order;
+    EXPECT_EQ(row, heard.row) << how << " to order " << order;
+  };
+  for (bool paused : {true, false}) {
+    const char* state = paused ? "paused" : "playing";
+    push_test_event(key(vk::kHome));
+    EXPECT_TRUE(dev_pump(&session_, real));
+    if (session_.paused != paused) press(vk::kSpace);
+    ASSERT_EQ(session_.paused, paused);
+    for (int32_t order = 1; order < orders; ++order) {
+      press(vk::kNext);
+      EXPECT_EQ(session_.time_ms, landing(order)) << state << " page down to order " << order;
+      expect_at(order, paused ? "paused, page down" : "playing, page down");
+      if (HasFailure()) return;
+    }
+    for (int32_t order = orders - 2; order >= 0; --order) {
+      press(vk::kPrior);
+      EXPECT_EQ(session_.time_ms, landing(order)) << state << " page up to order " << order;
+      expect_at(order, paused ? "paused, page up" : "playing, page up");
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Twenty jumps of every kind while playing, on the silent sink's real clock: after each,
+// once the new sound is heard, the demo time and the song position being heard (the
+// journal's block since the jump) agree within a block, however long the jump and its
+// frame took. The device is opened once for all of them.
+TEST_F(DevModeTest, TwentyJumpsKeepPictureAndSoundInStep) {
+  open_paused_at_start();
+  xm_stop(g_director.song);
+  wave_out_use_backend(CountingSink::backend());
+  CountingSink::opens = CountingSink::closes = 0;
+  const DevRect bar = timeline_rect(kW, kH);
+  const std::vector<PlatformEvent> jumps = {
+      key(vk::kRight), key(vk::kNext), key(vk::kLeft), key(vk::kRight, true), key(vk::kPrior),
+      mouse(EventKind::kMouseDown, (bar.left + bar.right) / 3, bar.top + 2), key(vk::kHome)};
+  push_test_event(key(vk::kHome));
+  if (session_.paused) push_test_event(key(vk::kSpace));
+  const double block_ms = 1000.0 * kXmBlockFrames / kXmOutputRate;
+  for (int i = 0; i < 20; ++i) {
+    if (i > 0) push_test_event(jumps[static_cast<size_t>(i) % jumps.size()]);
+    const PlatformEvent up = mouse(EventKind::kMouseUp, 0, 0);
+    if (i % jumps.size() == 5) push_test_event(up);
+    ASSERT_TRUE(dev_pump(&session_, clock_real_ms()));
+    ASSERT_FALSE(session_.paused);
+    const uint32_t target = session_.time_ms;
+    // The frame holds until the sound is heard, then runs on with it.
+    for (int frame = 0; frame < 3 || session_.awaiting_sound; ++frame) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_TRUE(dev_pump(&session_, clock_real_ms()));
+      ASSERT_LT(frame, 100) << "the sound was never heard";
+    }
+    // The block being heard now (the journal's newest entry) and the demo time now, read
+    // together: the heard position lies within that block, the demo time should too
+    // (give or take the clocks' whole milliseconds).
+    xm_output_step();
+    const double heard_ms = static_cast<double>(xm_heard_count()) * block_ms;
+    const uint32_t demo_ms = session_.resume_demo_ms + (clock_real_ms() - session_.resume_real_ms);
+    EXPECT_NEAR(static_cast<double>(demo_ms - target), heard_ms + block_ms / 2, block_ms / 2 + 2.0)
+        << "jump " << i << " to " << target << " ms";
+  }
+  std::printf("20 jumps: the sound device was opened %d time(s) and closed %d time(s)\n", CountingSink::opens.load(),
+              CountingSink::closes.load());
+  EXPECT_EQ(CountingSink::opens, 1);
+  EXPECT_EQ(CountingSink::closes, 0);
+  // The other tests' sink again.
+  push_test_event(key(vk::kSpace));
+  dev_pump(&session_, clock_real_ms());
+  xm_stop(g_director.song);
+  wave_out_use_offline(std::filesystem::path(dir_->path()) / "audio.wav");
 }

@@ -53,3 +53,23 @@ TEST(TitleClock, FullscreenAndNegativeTimesCountNothing) {
   EXPECT_EQ(c.frames, 0);
   EXPECT_EQ(c.rate, 0);
 }
+
+// Counted by real time, the rate goes on while the time shown stands (paused) or goes
+// back (a jump to the start), and the text shows the time given.
+TEST(TitleClock, RealTimeCountsTheFramesWhateverTheTimeShown) {
+  struct Case {
+    const char* what;
+    float shown_first, shown_then;
+  } cases[] = {{"paused", 75.0f, 75.0f}, {"back to the start", 75.0f, 0.0f}};
+  for (const Case& k : cases) {
+    TitleClock c;
+    char text[kTitleBufferSize];
+    for (int i = 0; i < 30; ++i) title_clock_tick_at(&c, k.shown_first, 0.5f, false, text);
+    std::string last;
+    for (int i = 0; i < 30; ++i) {
+      if (title_clock_tick_at(&c, k.shown_then, 1.0f + 0.01f * static_cast<float>(i), false, text)) last = text;
+    }
+    EXPECT_GT(c.rate, 30) << k.what;
+    EXPECT_EQ(last.substr(0, 8), k.shown_then == 0.0f ? "00:00:00" : "01:15:00") << k.what;
+  }
+}

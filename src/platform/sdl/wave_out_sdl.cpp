@@ -123,7 +123,7 @@ void sdl_close(void* device) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-const WaveOutBackend kSdl{"device", sdl_open, sdl_start, sdl_position, sdl_reset, sdl_close, sdl_pause};
+const WaveOutBackend kSdl{"device", sdl_open, sdl_start, sdl_position, sdl_reset, sdl_close, sdl_pause, false};
 
 }  // namespace
 

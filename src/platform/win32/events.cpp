@@ -11,6 +11,9 @@
 
 namespace {
 std::deque<PlatformEvent> g_pending;
+// The left button is down over the window, which holds the mouse; and where it was last.
+bool g_captured = false;
+int g_mouse_x = 0, g_mouse_y = 0;
 }  // namespace
 
 LRESULT CALLBACK demo_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -46,11 +49,27 @@ LRESULT CALLBACK demo_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
       // Signed 16-bit client coordinates: a drag held beyond the window goes negative.
       e.x = static_cast<int16_t>(LOWORD(lparam));
       e.y = static_cast<int16_t>(HIWORD(lparam));
-      if (message == WM_LBUTTONDOWN) SetCapture(window);
-      if (message == WM_LBUTTONUP) ReleaseCapture();
+      g_mouse_x = e.x;
+      g_mouse_y = e.y;
+      if (message == WM_LBUTTONDOWN) {
+        g_captured = true;
+        SetCapture(window);
+      }
+      if (message == WM_LBUTTONUP) {
+        g_captured = false;
+        ReleaseCapture();
+      }
       g_pending.push_back(e);
       return 0;
     }
+    case WM_CAPTURECHANGED:
+      // The mouse taken away mid-drag (another window, a system menu, a dialog): the
+      // button's release will not come here, so the drag ends where the mouse was last.
+      if (g_captured) {
+        g_captured = false;
+        g_pending.push_back({EventKind::kMouseUp, 0, 0, false, g_mouse_x, g_mouse_y});
+      }
+      return 0;
     default: break;
   }
   return DefWindowProcA(window, message, wparam, lparam);

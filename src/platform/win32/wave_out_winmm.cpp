@@ -98,7 +98,7 @@ void winmm_close(void* device) {
 }
 
 const WaveOutBackend kWinmm{"device",    winmm_open,  winmm_start, winmm_position,
-                            winmm_reset, winmm_close, winmm_pause};
+                            winmm_reset, winmm_close, winmm_pause, false};
 
 }  // namespace
 
