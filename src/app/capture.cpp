@@ -13,6 +13,7 @@
 #include "music/xm_output.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/gl_window.h"
 #include "platform/piped_program.h"
 #include "platform/wave_out.h"
@@ -45,7 +46,7 @@ std::vector<std::string> encoder_arguments(const CaptureSettings& s, int width, 
           "-f", "wav", "-ignore_length", "1", "-i", "pipe:3",
           // x264 wants even sizes: a row or column of black makes them so.
           "-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-          "-c:a", "aac", s.video.string()};
+          "-c:a", "aac", utf8_of_path(s.video)};
   // clang-format on
 }
 
@@ -134,9 +135,9 @@ bool prepare_capture(const CaptureSettings& s, int width, int height) {
     sound = piped_program_second_input(g_encoder);
   } else {
     std::error_code error;
-    std::filesystem::create_directories(s.directory, error);
+    make_directories(s.directory, error);
     if (error) {
-      std::fprintf(stderr, "kelvaron: cannot make %s: %s\n", s.directory.string().c_str(),
+      std::fprintf(stderr, "kelvaron: cannot make %s: %s\n", utf8_of_path(s.directory).c_str(),
                    error.message().c_str());
       return false;
     }
@@ -160,7 +161,8 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
     intro_skip_frame();
   }
   CaptureProgress progress;
-  progress_start(&progress, end - first, stderr, stderr_is_terminal());
+  const bool terminal = stderr_is_terminal();
+  progress_start(&progress, end - first, stderr, terminal, terminal && stderr_takes_escapes());
   FrameWriter* writer = nullptr;
   std::vector<unsigned char> pixels;  // a video's frame
   if (s.video.empty()) {
@@ -208,7 +210,7 @@ bool finish_capture(const CaptureSettings& s) {
     const int status = piped_program_finish(g_encoder);
     g_encoder = nullptr;
     if (status != 0) {
-      std::fprintf(stderr, "kelvaron: ffmpeg failed making %s (status %d)\n", s.video.string().c_str(),
+      std::fprintf(stderr, "kelvaron: ffmpeg failed making %s (status %d)\n", utf8_of_path(s.video).c_str(),
                    status);
       ok = false;
     }

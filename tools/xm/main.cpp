@@ -20,6 +20,7 @@
 
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
+#include "platform/files.h"
 #include "xm_args.h"
 #include "xm_audio_file.h"
 #include "xm_commands.h"
@@ -122,7 +123,7 @@ XmHearing hearing_of(const Shared& o) {
 
 bool is_folder(const std::string& path) {
   std::error_code ignored;
-  return !path.empty() && (path.back() == '/' || std::filesystem::is_directory(path, ignored));
+  return !path.empty() && (path.back() == '/' || std::filesystem::is_directory(path_from_utf8(path), ignored));
 }
 
 // What render's outputs make of the inputs: empty when they fit, else why not.
