@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/wav_file.h"
+#include "windows/remove_tree.h"
 
 namespace {
 // Room for all a test writes: nothing reads while it writes (one thread only).
@@ -100,5 +101,5 @@ TEST(WindowsFiles, LongNamesAreMadeAndOpened) {
   EXPECT_STREQ(text, "kelvaron");
   const std::wstring long_form = L"\\\\?\\" + file.native();
   EXPECT_NE(GetFileAttributesW(long_form.c_str()), INVALID_FILE_ATTRIBUTES);
-  std::filesystem::remove_all(L"\\\\?\\" + top.native(), error);
+  remove_tree(top);
 }

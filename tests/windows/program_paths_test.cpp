@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "music/xm_test_file.h"
+#include "windows/remove_tree.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -52,13 +53,9 @@ class ProgramPaths : public ::testing::Test {
     top_ = fs::absolute(fs::path(L"program-paths-J\u00f6rg"));
     deep_ = top_ / L"\u65e5\u672c";
     while (deep_.native().size() < 300) deep_ /= std::wstring(50, L'p');
-    std::error_code ignored;
-    fs::remove_all(L"\\\\?\\" + top_.native(), ignored);
+    remove_tree(top_);
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(L"\\\\?\\" + top_.native(), ignored);
-  }
+  void TearDown() override { remove_tree(top_); }
   fs::path top_;
   fs::path deep_;
 };
