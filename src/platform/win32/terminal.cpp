@@ -1,8 +1,10 @@
 // The terminal on Windows: the console. Keys are read as the console's input records
 // (ReadConsoleInput), each key pressed one key-down record with its character, taken
-// only when GetNumberOfConsoleInputEvents says one waits, so a read never blocks. The
-// console's line input and echo are switched off while keys are read: with them on, a
-// console (and wine's, on a Unix terminal) holds what is typed, echoed, until Enter.
+// only when PeekConsoleInput shows one waiting, so a read never blocks. The console's
+// line input and echo are switched off while keys are read. Wine's console on a Unix
+// terminal reads the terminal only when a program looks at its records: it counts none
+// (GetNumberOfConsoleInputEvents, all that the C runtime's _kbhit asks) until then, so
+// the keys never reached the player, and the terminal went on echoing them.
 // Processed input stays on, so Ctrl-C still arrives as the console's stop signal. The
 // modes found are put back at the end and, by the stop signals' hook, at once.
 #include <windows.h>
@@ -70,9 +72,9 @@ void terminal_keys_end() { restore_modes(); }
 TerminalKey terminal_read_key() {
   if (!g_changed.load()) return TerminalKey::kNone;
   for (;;) {
-    DWORD waiting = 0;
-    if (GetNumberOfConsoleInputEvents(g_input, &waiting) == 0 || waiting == 0) return TerminalKey::kNone;
     INPUT_RECORD record{};
+    DWORD waiting = 0;
+    if (PeekConsoleInputW(g_input, &record, 1, &waiting) == 0 || waiting == 0) return TerminalKey::kNone;
     DWORD read = 0;
     if (ReadConsoleInputW(g_input, &record, 1, &read) == 0 || read == 0) return TerminalKey::kNone;
     if (const TerminalKey key = key_of(record); key != TerminalKey::kNone) return key;
