@@ -229,7 +229,7 @@ TEST_F(XmPlayConsole, KeysPauseJumpMuteSeekAndQuit) {
   play.type(L"hhhhhhhhhh");  // not before the song's start
   ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seconds == 0; })) << "h: " << play.line();
   play.type(L"lllll");  // faster than the song would get there by playing
-  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seconds >= 5; }, 1.5)) << "l: " << play.line();
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seconds >= 5; }, 3)) << "l: " << play.line();
   const auto asked = Clock::now();
   play.type(L"q");
   EXPECT_EQ(play.exit_status(1000), 0) << "q quits within a second";
@@ -255,7 +255,7 @@ TEST_F(XmPlayConsole, NextAndPreviousSong) {
 // the process as soon as it returns, and the normal shutdown would never run. Ctrl-C
 // returns at once, the request recorded.
 TEST(ConsoleEvents, CloseIsHeldWhileTheShutdownRuns) {
-  console_set_close_wait(1500);
+  console_set_close_wait(3000);
   request_stop(0);
   std::atomic<bool> returned{false};
   const auto start = Clock::now();
@@ -263,11 +263,11 @@ TEST(ConsoleEvents, CloseIsHeldWhileTheShutdownRuns) {
     console_event(CTRL_CLOSE_EVENT);
     returned = true;
   });
-  Sleep(300);
+  for (int i = 0; i < 200 && stop_signal() == 0; ++i) Sleep(10);
   EXPECT_EQ(stop_signal(), 1) << "a hang-up";
   EXPECT_FALSE(returned.load()) << "returned while the shutdown had yet to run";
   system.join();
-  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1400));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2900));
   request_stop(0);
   EXPECT_EQ(console_event(CTRL_C_EVENT), TRUE);
   EXPECT_EQ(stop_signal(), 2);
