@@ -9,14 +9,12 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "music/xm_test_file.h"
+#include "music/xm_play_test_song.h"
 #include "platform/console.h"
 #include "platform/win32/console_event.h"
 
@@ -24,27 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Three orders of empty 64-row patterns of four channels (23 s at speed 6), named.
-fs::path write_module(const fs::path& dir, int tempo) {
-  XmFile f(4, {0, 1, 2}, 3, 0, tempo, 125);
-  const char name[] = "Terminal Test";
-  std::memcpy(f.bytes.data() + 17, name, sizeof name - 1);
-  for (int p = 0; p < 3; ++p) f.pattern(64, std::vector<uint8_t>(4 * 64, 0x80));
-  const fs::path path = dir / ("console-test-" + std::to_string(tempo) + ".xm");
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
-  return path;
-}
-
-struct Status {
-  bool seen = false;
-  int seconds = 0;
-  int length = 0;
-  int order = 0;
-  int row = 0;
-  bool paused = false;
-  std::string muted;
-};
+using Status = PlayStatus;
 
 // kelvaron-xm play in a console of the test's own, its input and screen shared.
 class PlayInConsole {
@@ -99,7 +77,8 @@ class PlayInConsole {
     write(records);
   }
 
-  bool wait_for(const std::function<bool(const Status&)>& want, double seconds = 5) {
+  // A busy machine may hold the tool for seconds: the waits are generous.
+  bool wait_for(const std::function<bool(const Status&)>& want, double seconds = 10) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     do {
       read_status();
@@ -158,13 +137,7 @@ class PlayInConsole {
     const DWORD width = static_cast<DWORD>(std::min<SHORT>(info.dwSize.X, sizeof text - 1));
     if (ReadConsoleOutputCharacterA(screen_, text, width, COORD{0, info.dwCursorPosition.Y}, &got) == 0) return;
     line_.assign(text, got);
-    static const std::regex status(
-        R"(^Terminal Test  (\d+):(\d\d) / 0:(\d\d)  order +(\d+)/3  pattern +\d+  row +(\d+)/64)"
-        R"((  muted ([\d,]+))?(  paused)? *$)");
-    std::smatch m;
-    if (!std::regex_search(line_, m, status)) return;
-    status_ = {true,          std::stoi(m[1]) * 60 + std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
-               std::stoi(m[5]), m[8].matched,                          m[7].str()};
+    read_play_status(line_, &status_);
   }
 
   HANDLE input_ = INVALID_HANDLE_VALUE;
@@ -181,7 +154,7 @@ class XmPlayConsole : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("kelvaron-xm-console-" + std::to_string(GetCurrentProcessId()));
     fs::create_directories(dir_);
-    module_ = write_module(dir_, 6);
+    module_ = write_play_test_song(dir_);
   }
   void TearDown() override {
     std::error_code ignored;
@@ -201,6 +174,10 @@ TEST_F(XmPlayConsole, KeysPauseJumpMuteSeekAndQuit) {
   ASSERT_TRUE(play.wait_for([](const Status& s) { return s.muted == "1,3,4" && s.row > 0; })) << play.line();
   EXPECT_EQ(play.modes() & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT), 0u) << "keys without echo or Enter";
   EXPECT_NE(play.modes() & ENABLE_PROCESSED_INPUT, 0u) << "Ctrl-C stays a stop signal";
+  play.arrow(VK_RIGHT);
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.order == 1 && s.seconds < 9; })) << "right: " << play.line();
+  play.arrow(VK_LEFT);
+  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.order == 0; })) << "left: " << play.line();
   play.type(L"1");
   ASSERT_TRUE(play.wait_for([](const Status& s) { return s.muted == "3,4"; })) << play.line();
   play.type(L"49");  // channel 9: the song has four
@@ -218,18 +195,17 @@ TEST_F(XmPlayConsole, KeysPauseJumpMuteSeekAndQuit) {
   EXPECT_EQ(play.status().row, held.row) << "the time stands while paused";
   play.type(L" ");
   ASSERT_TRUE(play.wait_for([&](const Status& s) { return !s.paused && s.row != held.row; })) << play.line();
-  play.arrow(VK_RIGHT);
-  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.order == 1; })) << "right: " << play.line();
-  play.arrow(VK_LEFT);
-  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.order == 0; })) << "left: " << play.line();
   play.type(L"L");
   ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seconds >= 10; })) << "L: " << play.line();
   play.type(L"H");
   ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seconds < 5; })) << "H: " << play.line();
   play.type(L"hhhhhhhhhh");  // not before the song's start
   ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seconds == 0; })) << "h: " << play.line();
-  play.type(L"lllll");  // faster than the song would get there by playing
-  ASSERT_TRUE(play.wait_for([](const Status& s) { return s.seconds >= 5; }, 3)) << "l: " << play.line();
+  const auto typed = Clock::now();
+  play.type(L"lllll");  // five seconds on: further than the song gets by playing meanwhile
+  ASSERT_TRUE(play.wait_for([&](const Status& s) {
+    return s.seconds >= 5 && s.seconds >= std::chrono::duration<double>(Clock::now() - typed).count() + 2;
+  })) << "l: " << play.line();
   const auto asked = Clock::now();
   play.type(L"q");
   EXPECT_EQ(play.exit_status(1000), 0) << "q quits within a second";
@@ -239,7 +215,7 @@ TEST_F(XmPlayConsole, KeysPauseJumpMuteSeekAndQuit) {
 
 // n and p move between the songs given; n after the last one ends the play.
 TEST_F(XmPlayConsole, NextAndPreviousSong) {
-  const fs::path shorter = write_module(dir_, 3);  // 11 s
+  const fs::path shorter = write_play_test_song(dir_, 3);  // 11 s
   PlayInConsole play({module_, shorter});
   ASSERT_TRUE(play.started());
   ASSERT_TRUE(play.wait_for([](const Status& s) { return s.length == 23; })) << play.line();
