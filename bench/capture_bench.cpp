@@ -65,7 +65,7 @@ int run_child(const Way& way, const CaptureSettings& base, int width, int height
   std::printf("%.6f\n", seconds_since(start));
   std::fflush(stdout);
   intro_end();
-  const bool finished = finish_capture(c);
+  const bool finished = finish_capture(c, ok);
   destroy_gl_window(&app);
   video_quit();
   return ok && finished ? 0 : 1;

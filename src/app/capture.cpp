@@ -1,8 +1,11 @@
 #include "app/capture.h"
 
+#include <unistd.h>  // getpid
+
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/capture_progress.h"
@@ -26,8 +29,40 @@ namespace {
 // Any start value works; a nonzero one keeps "0 = not taken yet" checks honest.
 constexpr uint32_t kClockStart = 1000;
 
-// ffmpeg, making the video, while a video capture runs.
+// ffmpeg, making the video, while a video capture runs. It writes to a name of its own
+// beside the one asked for, which becomes that name only once ffmpeg has ended well: a
+// video that broke off is never left where a whole one would be.
 PipedProgram* g_encoder = nullptr;
+std::filesystem::path g_partial;  // empty: ffmpeg writes to the asked name itself
+
+// Names that are no file of ours to put in place: standard output, pipes, devices,
+// network addresses. ffmpeg writes to them directly.
+bool writes_in_place(const std::filesystem::path& video) {
+  const std::string name = utf8_of_path(video);
+  std::error_code ignored;
+  return name == "-" || name.starts_with("pipe:") || name.find("://") != std::string::npos ||
+         (std::filesystem::exists(video, ignored) && !std::filesystem::is_regular_file(video, ignored));
+}
+
+// "v.mp4" is written as "v.partial-<pid>.mp4": the same folder (so the rename does not
+// copy), the same extension (ffmpeg picks the container by it).
+std::filesystem::path partial_name(const std::filesystem::path& video) {
+  std::filesystem::path partial = video;
+  std::filesystem::path name = video.stem();  // whatever characters it holds
+  name += ".partial-" + std::to_string(getpid());
+  name += video.extension();
+  partial.replace_filename(name);
+  return partial;
+}
+
+std::filesystem::path encoder_output(const CaptureSettings& s) {
+  return g_partial.empty() ? s.video : g_partial;
+}
+
+void remove_partial() {
+  std::error_code ignored;
+  if (!g_partial.empty()) std::filesystem::remove(g_partial, ignored);
+}
 
 // Raw RGB frames (bottom row first, as GL reads them) on its standard input, the WAV
 // stream on descriptor 3; H.264 and AAC out. Both inputs are fully described, so
@@ -46,13 +81,14 @@ std::vector<std::string> encoder_arguments(const CaptureSettings& s, int width, 
           "-f", "wav", "-ignore_length", "1", "-i", "pipe:3",
           // x264 wants even sizes: a row or column of black makes them so.
           "-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-          "-c:a", "aac", utf8_of_path(s.video)};
+          "-c:a", "aac", utf8_of_path(encoder_output(s))};
   // clang-format on
 }
 
 bool start_encoder(const CaptureSettings& s, int width, int height) {
   std::string error;
   bool missing = false;
+  g_partial = writes_in_place(s.video) ? std::filesystem::path() : partial_name(s.video);
   // Frames may wait while ffmpeg reads the first quarter second of sound: a second's
   // worth of them may be pending.
   g_encoder = piped_program_start(encoder_arguments(s, width, height), s.fps + 1, &error, &missing);
@@ -96,6 +132,21 @@ std::string other_write_failure() {
 // Said once per run: the capture stops at the first failure, and the shutdown that
 // follows may see the same failure again.
 bool g_failure_reported = false;
+
+// ffmpeg has gone while frames or sound were still being handed to it (what it was given
+// could not be written): how it ended, where, and that its partial file is gone.
+std::string encoder_ended(int frame, int frames) {
+  const PipedProgramEnd end = piped_program_finish(g_encoder);
+  g_encoder = nullptr;
+  remove_partial();
+  return "ffmpeg ended during the capture (" + piped_program_end_text(end) + ") at frame " +
+         std::to_string(frame) + " of " + std::to_string(frames) + "; no video was written";
+}
+
+// A failure that is ffmpeg's: a write into one of its pipes (the frames, the sound).
+bool encoder_failure(const std::string& failure) {
+  return g_encoder != nullptr && !failure.empty() && (log_failure() == nullptr || failure != log_failure());
+}
 
 void report_failure(const std::string& failure) {
   if (g_failure_reported) return;
@@ -196,6 +247,7 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
   }
   if (failure.empty()) failure = other_write_failure();
   const int written = writer != nullptr ? frame_writer_written(writer) : frame - first;
+  if (encoder_failure(failure)) failure = encoder_ended(frame + 1 - first, end - first);
   frame_writer_destroy(writer);
   progress_finish(&progress, written);
   if (gl_error) return false;
@@ -204,21 +256,44 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
   return false;
 }
 
-bool finish_capture(const CaptureSettings& s) {
-  bool ok = true;
-  if (g_encoder != nullptr) {
-    const int status = piped_program_finish(g_encoder);
-    g_encoder = nullptr;
-    if (status != 0) {
-      std::fprintf(stderr, "kelvaron: ffmpeg failed making %s (status %d)\n", utf8_of_path(s.video).c_str(),
-                   status);
-      ok = false;
-    }
+namespace {
+
+// ffmpeg is given the end of both inputs and waited for; its file takes the asked name
+// only when it ended well, the sound was whole and the capture went well (or was stopped).
+bool finish_video(const CaptureSettings& s, bool captured) {
+  const PipedProgramEnd end = piped_program_finish(g_encoder);
+  g_encoder = nullptr;
+  const bool sound_whole = wave_out_offline_failure().empty();
+  if (!end.succeeded() || !sound_whole) {
+    remove_partial();
+    // The sound's pipe failing while ffmpeg still ended well: it stopped reading early.
+    report_failure("ffmpeg failed making " + utf8_of_path(s.video) + " (" +
+                   (end.succeeded() ? "it stopped reading the sound" : piped_program_end_text(end)) +
+                   "); no video was written");
+    return false;
   }
+  if (!captured) {
+    remove_partial();
+    std::fprintf(stderr, "kelvaron: no video was written\n");
+    return false;
+  }
+  if (g_partial.empty()) return true;
+  std::error_code error;
+  std::filesystem::rename(g_partial, s.video, error);
+  if (!error) return true;
+  report_failure("cannot put the video in place as " + utf8_of_path(s.video) + ": " + error.message() +
+                 "; it is kept as " + utf8_of_path(g_partial));
+  return false;
+}
+
+}  // namespace
+
+bool finish_capture(const CaptureSettings& s, bool captured) {
+  if (g_encoder != nullptr) return finish_video(s, captured);
   // The music has stopped: the sound's file is closed and its last sizes written.
   if (const std::string failure = wave_out_offline_failure(); !failure.empty()) {
     report_failure(failure);
-    ok = false;
+    return false;
   }
-  return ok;
+  return true;
 }

@@ -38,9 +38,11 @@ bool prepare_capture(const CaptureSettings& settings, int width, int height);
 bool run_capture(AppWindow* app, const CaptureSettings& settings);
 
 // After the music has stopped (so the sound is complete): ends the video, waiting for
-// ffmpeg. False (with a reason on stderr) when ffmpeg failed or the sound's last
-// writes did.
-bool finish_capture(const CaptureSettings& settings);
+// ffmpeg, and gives it the asked name when ffmpeg ended with status 0, the sound was
+// whole and the capture `captured` (went well, or was stopped); otherwise no file is
+// left under that name or the partial one. False (with a reason on stderr) when ffmpeg
+// failed, the capture did, or the sound's last writes did.
+bool finish_capture(const CaptureSettings& settings, bool captured);
 
 // The frames a capture writes: from the first at or after `from` to the last at or
 // before `seconds`; frame k is at k / fps, rounded to the millisecond.

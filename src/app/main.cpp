@@ -120,7 +120,7 @@ int run_demo(const Options& options) {
     run_main_loop(&g_app, options.seconds);
   }
   intro_end();
-  if (capturing) ok = finish_capture(capture) && ok;
+  if (capturing) ok = finish_capture(capture, ok) && ok;
   destroy_gl_window(&g_app);
   // A capture's files are all checked, the log's too; a live run only says so.
   if (!log_close()) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/gl_check.h"
+#include "app/sound_watch.h"
 #include "intro/intro.h"
 #include "music/xm_output.h"
 #include "platform/clock.h"
@@ -42,6 +43,7 @@ void run_main_loop(AppWindow* app, std::optional<double> seconds) {
     }
     quit = run_frame(app);
     note_log_failure_once();
+    watch_sound_output();
     if (seconds && intro_time() >= *seconds) quit = true;
   }
 }

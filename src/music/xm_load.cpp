@@ -77,10 +77,11 @@ bool check_header(const HeaderFields& fields, std::string& reason) {
 }
 
 // The patterns follow the header, at its size from offset 60: a size past the end of the
-// file leaves nothing of the module to read (a header that ran on would hold it all).
+// file leaves nothing of the module to read (a header that ran on would hold it all),
+// whether the file was cut or the field is wrong.
 bool check_header_size(const XmReader& in, const HeaderFields& fields, std::string& reason) {
   if (kHeaderSizeOffset + static_cast<int64_t>(fields.header_size) > in.size()) {
-    reason = "file truncated in the module header";
+    reason = xm_header_past_end("the module header", fields.header_size);
     return false;
   }
   return true;
@@ -157,6 +158,11 @@ bool parse(XmReader& in, XmSong& song, std::string& reason) {
 }
 
 }  // namespace
+
+std::string xm_header_past_end(const std::string& header, uint32_t size) {
+  return "file truncated in " + header + " (its size, " + std::to_string(size) +
+         " bytes, runs past the end of the file)";
+}
 
 XmSong* xm_load(intptr_t name, std::string* reason) {
   std::string why;

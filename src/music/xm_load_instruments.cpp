@@ -10,6 +10,7 @@ constexpr int kGuardFrames = 8;
 constexpr uint8_t kTypeForward = 0x01;
 constexpr uint8_t kTypePingPong = 0x02;
 constexpr uint8_t kType16Bit = 0x10;
+constexpr uint32_t kLargestHeader = 263;  // every field and the reserved bytes
 
 std::string instrument_name(int index) { return "instrument " + std::to_string(index + 1); }
 
@@ -148,6 +149,14 @@ void read_samples(XmReader& in, XmInstrument& ins) {
   }
 }
 
+// A header larger than trackers write, running past the end of the file: the file was
+// cut there or the size is wrong, and the size would lose everything after it (the rest
+// of this instrument and the instruments that follow). A header of the usual size that
+// the file ends inside is a cut file, which keeps what it holds.
+bool size_is_wrong(const XmReader& in, int64_t start, uint32_t header_size) {
+  return header_size > kLargestHeader && start + static_cast<int64_t>(header_size) > in.size();
+}
+
 }  // namespace
 
 bool xm_load_instrument(XmReader& in, XmInstrument& ins, int index, std::string& reason) {
@@ -165,6 +174,10 @@ bool xm_load_instrument(XmReader& in, XmInstrument& ins, int index, std::string&
   }
   ins.sample_count = count;
   if (count > 0) read_instrument_body(in, ins);
+  if (size_is_wrong(in, start, header_size)) {
+    reason = xm_header_past_end("the header of " + instrument_name(index), header_size);
+    return false;
+  }
   in.seek(start + header_size);
   if (count > 0) read_samples(in, ins);
   return true;

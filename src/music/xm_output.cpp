@@ -292,3 +292,9 @@ bool xm_is_playing(const XmSong* song) {
 int32_t xm_heard_block() { return g_out.heard_block.load(std::memory_order_acquire); }
 
 const char* xm_output_name() { return wave_out_name(&g_out.device); }
+
+void xm_output_watch() {
+  if (g_out.ring != nullptr) wave_out_watch(&g_out.device);
+}
+
+bool xm_output_lost() { return wave_out_lost(); }

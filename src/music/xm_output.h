@@ -93,3 +93,11 @@ int32_t xm_heard_block();
 
 // The sink that plays ("device", "silent", "offline", ...) or "closed".
 const char* xm_output_name();
+
+// The audio device lost and found (platform/wave_out.h): while it is lost the music
+// plays on silently at the device's pace, and this asks for the default device again
+// every few seconds; one that opens plays the music from where it has got to. Call it
+// often (each frame) from the thread that plays the music; it costs nothing otherwise.
+void xm_output_watch();
+// True while the device is lost and the music goes on silently.
+bool xm_output_lost();

@@ -23,7 +23,17 @@ std::string piped_program_second_input(const PipedProgram* program);
 // earlier writes are still waiting; false once a write has failed (the program has gone).
 bool piped_program_write(PipedProgram* program, const void* bytes, size_t count);
 
+// How the program ended.
+struct PipedProgramEnd {
+  int status = -1;            // its exit status; -1 when it did not exit (a signal, or not started)
+  int signal = 0;             // the signal that ended it, 0 for none
+  bool write_failed = false;  // a write to its standard input failed (it stopped reading)
+  bool succeeded() const { return status == 0 && !write_failed; }
+};
+
 // Writes what is pending, closes both pipes (whoever opened the second input by name
-// must have closed it), waits for the program and releases it. Returns its exit status,
-// or -1 when it was ended by a signal or a write failed.
-int piped_program_finish(PipedProgram* program);
+// must have closed it), waits for the program and releases it.
+PipedProgramEnd piped_program_finish(PipedProgram* program);
+
+// "status 1", "killed by signal 9": how a program that did not succeed ended.
+std::string piped_program_end_text(const PipedProgramEnd& end);

@@ -45,8 +45,7 @@ bool wave_out_open(WaveOut* out, const WaveFormat& format) {
   switch (g_sink) {
     case Sink::Device:
       // No sound card is no reason to stop the music's clock: fall back to silence.
-      return open_with(out, wave_out_device_backend(), format) ||
-             open_with(out, wave_out_silent_backend(), format);
+      return wave_out_open_device(out, format) || open_with(out, wave_out_silent_backend(), format);
     case Sink::Silent: return open_with(out, wave_out_silent_backend(), format);
     case Sink::Backend: return g_custom != nullptr && open_with(out, g_custom, format);
   }

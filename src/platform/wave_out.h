@@ -71,6 +71,24 @@ void wave_out_close(WaveOut* out);
 // "device", "silent", "offline", ... or "closed".
 const char* wave_out_name(const WaveOut* out);
 
+// The default device lost and found. A device that goes away while it plays (unplugged,
+// its sound server gone) is replaced by the silent sink from the position reached, so
+// the position runs on in real time; wave_out_watch, called often from the thread that
+// opened the device, asks for the default device again every few seconds, and one that
+// opens takes over where the looping buffer next starts again (within its length), so
+// the position it plays from is the one reached. wave_out_lost tells, from any thread,
+// whether the sound is lost now; it stays so across a close and an open of the device
+// until a device plays again. Does nothing for the other sinks.
+void wave_out_watch(WaveOut* out);
+bool wave_out_lost();
+
 // The backends themselves.
 const WaveOutBackend* wave_out_device_backend();
 const WaveOutBackend* wave_out_silent_backend();
+// Whether an open device of the device backend has gone away (removed, its server lost,
+// its writes failing). Any thread.
+bool wave_out_device_gone(void* device);
+// Opens the device backend's device wrapped to survive its loss (above); while the sound
+// is lost, the silent sink inside the wrapper even when no device opens. False when no
+// device opens and the sound was not lost.
+bool wave_out_open_device(WaveOut* out, const WaveFormat& format);

@@ -196,7 +196,21 @@ TEST(XmLoader, EachRefusalNamesItsFault) {
   XmFile samples(1, {0}, 1, 1);
   samples.pattern(1, {0x80});
   samples.instrument(std::vector<SampleFile>(17));
+  // Two instruments, the first with a sample: its header's size field is at 347.
+  XmFile sampled(2, {0}, 1, 2);
+  sampled.pattern(1, {0x80, 0x80});
+  SampleFile sample;
+  sample.length = 4;
+  sample.data = {1, 2, 3, 4};
+  sampled.instrument({sample});
+  sampled.instrument({});
+  auto sized = [&](XmFile f, size_t at, uint32_t size) {
+    for (size_t i = 0; i < 4; ++i) f.bytes[at + i] = static_cast<uint8_t>(size >> (8 * i));
+    return f;
+  };
   const size_t header_size = 60, song_length = 64, channels = 68, patterns = 70, instruments = 72;
+  const size_t instrument_size = 347;  // the first instrument header's size field
+  const uint32_t past = static_cast<uint32_t>(good.bytes.size() - instrument_size + 1);
   struct Case {
     const char* what;
     XmFile file;
@@ -206,10 +220,18 @@ TEST(XmLoader, EachRefusalNamesItsFault) {
       {"signature", with(9, {'m'}), "not an XM module (no \"Extended Module: \" signature)"},
       {"shorter than the signature", cut(10), "not an XM module (no \"Extended Module: \" signature)"},
       {"cut in the module header", cut(200), "file truncated in the module header"},
-      {"header size past the end", with(header_size, {0x00, 0xFF, 0xFF, 0xFF}),
-       "file truncated in the module header"},
+      {"header size past the end", with(header_size, {0xF0, 0xFF, 0xFF, 0xFF}),
+       "file truncated in the module header (its size, 4294967280 bytes, runs past the end of the file)"},
       {"header size one past the end", with(header_size, le32(static_cast<uint32_t>(good.bytes.size() - 59))),
-       "file truncated in the module header"},
+       "file truncated in the module header (its size, 551 bytes, runs past the end of the file)"},
+      {"instrument header size past the end", sized(good, instrument_size, 0xFFFFFFF0),
+       "file truncated in the header of instrument 1 (its size, 4294967280 bytes, runs past the end of the "
+       "file)"},
+      {"instrument header size one past the end", sized(good, instrument_size, past),
+       "file truncated in the header of instrument 1 (its size, 264 bytes, runs past the end of the file)"},
+      {"sampled instrument header size past the end", sized(sampled, instrument_size, 0xFFFFFFF0),
+       "file truncated in the header of instrument 1 (its size, 4294967280 bytes, runs past the end of the "
+       "file)"},
       {"33 channels", with(channels, {33, 0}), "unsupported channel count 33 (1 to 32)"},
       {"no channels", with(channels, {0, 0}), "unsupported channel count 0 (1 to 32)"},
       {"65535 channels", with(channels, {0xFF, 0xFF}), "unsupported channel count 65535 (1 to 32)"},
@@ -221,7 +243,8 @@ TEST(XmLoader, EachRefusalNamesItsFault) {
       {"257 rows", rows, "pattern 0 has 257 rows (at most 256)"},
       {"17 samples", samples, "instrument 1 has 17 samples (at most 16)"},
       {"older version", with(58, {0x02, 0x01, 0, 0xFF, 0xFF, 0xFF}),
-       "file truncated in the module header (format version 0x0102, read as 0x0104)"},
+       "file truncated in the module header (its size, 4294967040 bytes, runs past the end of the file) "
+       "(format version 0x0102, read as 0x0104)"},
   };
   for (const Case& c : cases) EXPECT_EQ(refusal(c.file), c.reason) << c.what;
 }
@@ -359,16 +382,18 @@ TEST(XmLoader, HostileLengthsAllocateOnlyWhatTheFileHolds) {
   XmFile header_size = lengths;
   size_t first_instrument = 336 + 10;
   for (int k = 0; k < 4; ++k) header_size.bytes[first_instrument + k] = k == 3 ? 0x7F : 0xFF;
-  for (const XmFile* f : {&lengths, &header_size}) {
-    std::string reason;
-    SongPtr song = load(*f, &reason);
-    ASSERT_NE(song, nullptr) << reason;
-    size_t bytes = 0;
-    for (const XmInstrument& ins : song->instruments)
-      for (const XmSample& smp : ins.sample_store) bytes += smp.data.size() * sizeof(int16_t);
-    EXPECT_LE(bytes, f->bytes.size() + 17 * 8 * sizeof(int16_t))
-        << "a 16-bit frame per two bytes present, plus the guard frames";
-  }
+  std::string reason;
+  SongPtr song = load(lengths, &reason);
+  ASSERT_NE(song, nullptr) << reason;
+  size_t bytes = 0;
+  for (const XmInstrument& ins : song->instruments)
+    for (const XmSample& smp : ins.sample_store) bytes += smp.data.size() * sizeof(int16_t);
+  EXPECT_LE(bytes, lengths.bytes.size() + 17 * 8 * sizeof(int16_t))
+      << "a 16-bit frame per two bytes present, plus the guard frames";
+  // A header size past the end is refused before any sample is read.
+  EXPECT_EQ(refusal(header_size),
+            "file truncated in the header of instrument 1 (its size, 2147483647 bytes, runs past the end of "
+            "the file)");
 }
 
 TEST(XmLoader, TruncatedCellsStayEmpty) {

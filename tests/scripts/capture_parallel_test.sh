@@ -5,6 +5,7 @@
 #   capture_parallel_test.sh REPO KELVARON
 set -euo pipefail
 repo=$1 kelvaron=$2
+source "$(dirname "$0")/same_as_whole.sh"
 for tool in parallel ffmpeg; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -18,20 +19,9 @@ check() { if ! eval "$1"; then echo "FAILED: $2" >&2; exit 1; fi; }
 "$repo/scripts/capture-parallel" -o joined.mkv --lossless --seconds 3 --fps 8 --parts 3 --jobs 2 \
   --kelvaron "$kelvaron" --work parts -- "${common[@]}" 2>log.txt || { cat log.txt; exit 1; }
 
-# Frames: decoded to RGB on both sides, one hash per frame, in order.
-hashes() { ffmpeg -v error "$@" -map 0:v -pix_fmt rgb24 -f framemd5 - | grep -v '^#' | awk -F, '{ print $NF }'; }
-hashes -framerate 8 -i whole/frame_%06d.png >whole.md5
-hashes -i joined.mkv >joined.md5
-check '[[ $(wc -l <whole.md5) -eq 25 ]]' "the whole capture has $(wc -l <whole.md5) frames, not 25"
-check 'cmp -s whole.md5 joined.md5' "the joined frames differ from the whole capture's: $(diff whole.md5 joined.md5 | head -5)"
+same_as_whole joined.mkv "the joined video"
 # Each stretch's first frame is the one before's last: drawn twice, encoded once.
 check '[[ $(ls parts/part2/frame_*.png | head -1) == parts/part2/frame_000008.png ]]' "stretch 2 starts elsewhere"
-
-# Sound: the joined stream decoded equals the whole WAV's data, sample for sample.
-ffmpeg -v error -i joined.mkv -map 0:a -f s16le - >joined.pcm
-tail -c +45 whole/audio.wav >whole.pcm
-check '[[ -s whole.pcm ]] && cmp -s whole.pcm joined.pcm' \
-  "the joined sound differs ($(stat -c %s joined.pcm) bytes against $(stat -c %s whole.pcm))"
 
 # A stretch that fails (the one starting later here exits 3): nothing is joined.
 cat >failing <<EOT
@@ -42,9 +32,10 @@ EOT
 chmod +x failing
 status=0
 "$repo/scripts/capture-parallel" -o broken.mkv --lossless --seconds 3 --fps 8 --parts 3 --jobs 2 \
-  --kelvaron "$dir/failing" -- "${common[@]}" 2>log.txt || status=$?
+  --kelvaron "$dir/failing" --work broken -- "${common[@]}" 2>log.txt || status=$?
 check '[[ $status -eq 1 ]]' "a failed stretch gave status $status"
-check 'grep -q "stretches failed or did not run" log.txt' "no word of the failed stretch: $(cat log.txt)"
+check 'grep -q "stretch 3/3 failed on this machine (status 3)" log.txt' "no word of the failed stretch: $(cat log.txt)"
+check 'grep -q "1 of 3 stretches did not finish" log.txt' "no word of what is left: $(cat log.txt)"
 check '[[ ! -e broken.mkv ]]' "a video was made from a failed capture"
 
 # A bad command line: one line, status 2.

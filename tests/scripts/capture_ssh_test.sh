@@ -4,84 +4,32 @@
 # key made for the run (no password). Two stretches run over that login, one on this
 # machine, and the joined video holds the same pixels in every frame and the same samples
 # as one local capture. A worker that refuses (a key it does not know, a port nobody
-# listens on) gives status 1 naming the worker, and no video.
+# listens on), with no retries, gives status 1 naming the worker, and no video.
 #
-# Nothing of the machine's own SSH set-up is read or written: the server reads only the
-# configuration written here, the client is always run with `-F` (which skips
-# /etc/ssh/ssh_config and ~/.ssh/config) and that configuration names the key and the
-# known-hosts file, both in the run's folder.
+# The servers and the client's settings: tests/scripts/loopback_ssh.sh.
 #   capture_ssh_test.sh REPO KELVARON
 set -euo pipefail
 repo=$1 kelvaron=$2
-sshd=/usr/sbin/sshd
+source "$(dirname "$0")/same_as_whole.sh"
 skip() { echo "SKIP: $*"; exit 77; }
-[[ -x $sshd ]] || skip "no OpenSSH server at $sshd (on Debian: apt-get install openssh-server)"
-for tool in ssh ssh-keygen parallel ffmpeg rsync; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
-# Run as root, the server wants its privilege-separation folder; the system's service is
-# not started for it.
-if [[ $(id -u) -eq 0 && ! -d /run/sshd ]]; then mkdir -p -m 0755 /run/sshd; fi
-
+source "$(dirname "$0")/loopback_ssh.sh"
 dir=$(mktemp -d)
-server_pid=""
-stop_server() { [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null; rm -rf "$dir"; }
-trap stop_server EXIT
+trap 'loopback_ssh_stop_all; rm -rf "$dir"' EXIT
 cd "$dir"
 check() { if ! eval "$1"; then echo "FAILED: $2" >&2; exit 1; fi; }
-
-ssh-keygen -q -t ed25519 -N '' -C kelvaron-test-host -f host_key
-ssh-keygen -q -t ed25519 -N '' -C kelvaron-test-user -f user_key
+loopback_ssh_needs
 ssh-keygen -q -t ed25519 -N '' -C kelvaron-test-stranger -f stranger_key
-cp user_key.pub authorized_keys
-user=$(id -un)
-
-# StrictModes would refuse the keys file: the run's folder lies under the world-writable
-# /tmp. Root may log in with a key only, as on a worker machine set up for this.
-start_server() {
-  cat >sshd_config <<EOT
-ListenAddress 127.0.0.1
-Port $1
-HostKey $dir/host_key
-PidFile none
-AuthorizedKeysFile $dir/authorized_keys
-AllowUsers $user
-PubkeyAuthentication yes
-PasswordAuthentication no
-KbdInteractiveAuthentication no
-UsePAM no
-PermitRootLogin prohibit-password
-StrictModes no
-EOT
-  "$sshd" -D -e -f "$dir/sshd_config" 2>sshd.log &
-  server_pid=$!
-  for _ in $(seq 200); do # up to 20 s on a busy machine
-    grep -q 'Server listening' sshd.log && return 0
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$server_pid" 2>/dev/null || true
-  wait "$server_pid" 2>/dev/null || true
-  server_pid=""
-  return 1
-}
-free_port() { echo $((20000 + RANDOM % 40000)); }
-port=""
-for _ in 1 2 3 4 5; do
-  candidate=$(free_port)
-  if start_server "$candidate"; then port=$candidate; break; fi
-done
-[[ -n $port ]] || { cat sshd.log; echo "FAILED: the SSH server did not start" >&2; exit 1; }
+loopback_ssh_start worker
+port=${sshd_port[worker]}
 # A port that nobody listens on: one the server could not be started on is not known to
 # be free, so take another and check that nothing answers there.
-dead=$(free_port)
-while [[ $dead == "$port" ]] || (exec 3<>"/dev/tcp/127.0.0.1/$dead") 2>/dev/null; do dead=$(free_port); done
+dead=$(loopback_free_port)
+while [[ $dead == "$port" ]] || (exec 3<>"/dev/tcp/127.0.0.1/$dead") 2>/dev/null; do dead=$(loopback_free_port); done
 
 # Any name reaches the one server (worker1 and worker2: two machines to capture-parallel,
 # one job each), but stranger offers only a key the server does not know and deadport
 # goes to a port nobody listens on. ssh keeps the first value it meets for an option
 # (deadport's port comes before the server's) and gathers every IdentityFile.
-echo "[127.0.0.1]:$port $(cut -d' ' -f1,2 host_key.pub)" >known_hosts
 cat >ssh_config <<EOT
 Host stranger
   IdentityFile $dir/stranger_key
@@ -89,19 +37,10 @@ Host deadport
   Port $dead
 Host * !stranger
   IdentityFile $dir/user_key
-Host *
-  HostName 127.0.0.1
-  Port $port
-  User $user
-  IdentitiesOnly yes
-  UserKnownHostsFile $dir/known_hosts
-  GlobalKnownHostsFile /dev/null
-  StrictHostKeyChecking yes
-  BatchMode yes
-  ConnectTimeout 20
 EOT
+loopback_ssh_host "*" worker | grep -v IdentityFile >>ssh_config
 login() { echo "1/ssh -F $dir/ssh_config $1"; }
-ssh -F ssh_config worker1 true 2>ssh.log || { cat ssh.log sshd.log; echo "FAILED: the test login does not work" >&2; exit 1; }
+ssh -F ssh_config worker1 true 2>ssh.log || { cat ssh.log worker.sshd.log; echo "FAILED: the test login does not work" >&2; exit 1; }
 
 common=(--size 96x72 --framebuffer 256)
 "$kelvaron" --capture whole --seconds 3 --fps 8 "${common[@]}" 2>/dev/null
@@ -114,21 +53,15 @@ hosts=$(awk -F'\t' 'NR > 1 { print $2 }' parts/jobs.log | sort | uniq -c | awk '
 check '[[ $(grep -c "ssh -F" <<<"$hosts") -eq 2 && $(grep -cx " :" <<<"$hosts") -eq 1 ]]' \
   "the stretches did not run two over SSH and one here: $hosts"
 
-hashes() { ffmpeg -v error "$@" -map 0:v -pix_fmt rgb24 -f framemd5 - | grep -v '^#' | awk -F, '{ print $NF }'; }
-hashes -framerate 8 -i whole/frame_%06d.png >whole.md5
-hashes -i joined.mkv >joined.md5
-check '[[ $(wc -l <whole.md5) -eq 25 ]]' "the whole capture has $(wc -l <whole.md5) frames, not 25"
-check 'cmp -s whole.md5 joined.md5' "the frames made over SSH differ from the local capture's: $(diff whole.md5 joined.md5 | head -5)"
-ffmpeg -v error -i joined.mkv -map 0:a -f s16le - >joined.pcm
-tail -c +45 whole/audio.wav >whole.pcm
-check '[[ -s whole.pcm ]] && cmp -s whole.pcm joined.pcm' \
-  "the sound made over SSH differs ($(stat -c %s joined.pcm) bytes against $(stat -c %s whole.pcm))"
+same_as_whole joined.mkv "the video made over SSH"
 
-# A worker that refuses: the run stops with status 1, names it, and joins nothing.
+# A worker that refuses, with no retries: the run stops with status 1, names it, and
+# joins nothing.
 for worker in stranger deadport; do
   status=0
   "$repo/scripts/capture-parallel" -o refused.mkv --lossless --seconds 3 --fps 8 --parts 2 --jobs 1 \
-    --sshlogin "$(login $worker)" --sshlogin 1/: --kelvaron "$kelvaron" -- "${common[@]}" 2>log.txt || status=$?
+    --sshlogin "$(login $worker)" --sshlogin 1/: --retries 0 --kelvaron "$kelvaron" --work "refused-$worker" \
+    -- "${common[@]}" 2>log.txt || status=$?
   check '[[ $status -eq 1 ]]' "a refusing worker ($worker) gave status $status: $(cat log.txt)"
   check 'grep -q "capture-parallel: .*$worker" log.txt' "the refusing worker is not named: $(cat log.txt)"
   check '[[ ! -e refused.mkv ]]' "a video was made though $worker refused"

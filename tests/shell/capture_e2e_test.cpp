@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,6 +89,31 @@ std::string output_of(const std::string& command) {
     pclose(p);
   }
   return out;
+}
+
+// The child of `parent` running `name`, or -1 when there is none.
+pid_t child_named(pid_t parent, const std::string& name) {
+  for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
+    const std::string pid = e.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(e.path() / "stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // pid (comm) state ppid ...
+    const size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    if (stat.substr(open + 1, close - open - 1) != name) continue;
+    if (std::atoi(stat.c_str() + close + 4) == parent) return std::atoi(pid.c_str());
+  }
+  return -1;
+}
+
+// The files in `dir` whose names start with `prefix`.
+std::vector<std::string> files_starting(const std::string& dir, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().starts_with(prefix)) names.push_back(e.path().filename().string());
+  }
+  return names;
 }
 
 uint32_t le32(const std::string& b, size_t at) {
@@ -178,6 +206,8 @@ TEST(Capture, VideoGoesThroughFfmpegOrSaysHowToGetIt) {
       dir.path() + "/demo.mp4'");
   EXPECT_NE(streams.find("video,66,11"), std::string::npos) << streams;  // 0 .. 2 s, padded to even
   EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
+  EXPECT_EQ(files_starting(dir.path(), "demo"), std::vector<std::string>{"demo.mp4"})
+      << "no partial file left";
   EXPECT_EQ(run_demo(dir, "--video none.mp4 --seconds 1 --size 64x48", "PATH=/nonexistent"), 1);
   const std::string err = dir.read_file("err.txt");
   EXPECT_NE(err.find("needs ffmpeg, which is not installed"), std::string::npos) << err;
@@ -284,4 +314,67 @@ TEST(Capture, AFrameThatCannotBeWrittenEndsTheCapture) {
                                       "frame_000003.png"}));
   EXPECT_EQ(err.find("frame 4/"), std::string::npos) << err;
   EXPECT_EQ(err.find("frame 21/21"), std::string::npos) << err;
+}
+
+// ffmpeg dying during a video capture (killed, as by the system's memory killer) or
+// failing by itself: status 1, one line saying how ffmpeg ended and at which frame, and
+// no file under the asked name nor its partial one; a file that was already there is
+// left as it was. Never the pipe's descriptor or "Broken pipe".
+TEST(Capture, AnEncoderThatEndsLeavesNoVideo) {
+  const std::string args = " --fps 10 --seconds 60 --size 64x48 --framebuffer 256";
+  {
+    SCOPED_TRACE("ffmpeg killed");
+    ScopedWorkDir dir;
+    const pid_t pid = start_demo(dir, "--video v.mp4" + args);
+    ASSERT_GT(pid, 0);
+    // Once ffmpeg has started writing its partial file.
+    pid_t encoder = -1;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < limit) {
+      encoder = child_named(pid, "ffmpeg");
+      const std::vector<std::string> partial = files_starting(dir.path(), "v.partial-");
+      if (encoder > 0 && partial.size() == 1 && fs::file_size(dir.path() + "/" + partial[0]) > 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_GT(encoder, 0) << dir.read_file("err.txt");
+    ASSERT_EQ(kill(encoder, SIGKILL), 0);
+    EXPECT_EQ(wait_status(pid, std::chrono::seconds(120)), 1);
+    const std::string err = dir.read_file("err.txt");
+    const std::string said = "kelvaron: ffmpeg ended during the capture (killed by signal 9) at frame ";
+    const size_t at = err.find(said);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_NE(err.find(" of 601; no video was written\n", at), std::string::npos) << err;
+    EXPECT_EQ(at, err.rfind("kelvaron: ")) << "said once, and last: " << err;
+    EXPECT_EQ(err.find("Broken pipe"), std::string::npos) << err;
+    EXPECT_EQ(err.find("/dev/fd"), std::string::npos) << err;
+    EXPECT_TRUE(files_starting(dir.path(), "v.").empty()) << "no video and no partial file";
+  }
+  {
+    // An output ffmpeg refuses (an encoder option it does not know would do the same):
+    // a name in a folder that is not there.
+    SCOPED_TRACE("ffmpeg failing");
+    ScopedWorkDir dir;
+    EXPECT_EQ(run_demo(dir, "--video nofolder/v.mp4" + args), 1);
+    const std::string err = dir.read_file("err.txt");
+    EXPECT_NE(err.find("kelvaron: ffmpeg ended during the capture (status 1) at frame "), std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(dir.path() + "/nofolder")) << err;
+  }
+  {
+    SCOPED_TRACE("a video already there");
+    ScopedWorkDir dir;
+    std::ofstream(dir.path() + "/v.mp4") << "the video made before";
+    const pid_t pid = start_demo(dir, "--video v.mp4" + args);
+    ASSERT_GT(pid, 0);
+    pid_t encoder = -1;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while ((encoder = child_named(pid, "ffmpeg")) < 0 && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_GT(encoder, 0) << dir.read_file("err.txt");
+    ASSERT_EQ(kill(encoder, SIGKILL), 0);
+    EXPECT_EQ(wait_status(pid, std::chrono::seconds(120)), 1);
+    EXPECT_EQ(dir.read_file("v.mp4"), "the video made before");
+    EXPECT_EQ(files_starting(dir.path(), "v."), std::vector<std::string>{"v.mp4"});
+  }
 }

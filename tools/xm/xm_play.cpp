@@ -130,6 +130,18 @@ void report(Session& s, const char* what) {
   s.shown_length = 0;
 }
 
+// The device lost and found: asked for again every few seconds while lost (the song
+// goes on silently meanwhile, at the device's pace). The status line says so; without
+// one, a line on stderr each time.
+void watch_device(Session& s) {
+  xm_output_watch();
+  const bool lost = xm_output_lost();
+  if (lost == s.view.lost) return;
+  s.view.lost = lost;
+  if (s.display == Display::kStatusLine) return;
+  report(s, lost ? "the audio device was lost; playing on silently" : "the audio device is back");
+}
+
 enum class Step { kGoOn, kQuit, kNext, kPrevious, kFailed, kPassedOver };
 
 Step moved(bool ok) { return ok ? Step::kGoOn : Step::kFailed; }
@@ -183,6 +195,7 @@ Step run_session(Session& s, bool keys) {
       if (step == Step::kFailed) report(s, "the audio output could not be opened again");
       if (step != Step::kGoOn) return step;
     }
+    watch_device(s);
     if (!take_heard(s) || (s.display == Display::kStatusLine && !show_status(s))) {
       report(s, "cannot write the standard output");
       return Step::kFailed;
@@ -223,6 +236,7 @@ Step play_song(Playlist& list, XmSong* song, const std::string& name) {
     return Step::kFailed;
   }
   s.view.played = s.start;
+  s.view.lost = xm_output_lost();  // lost during an earlier song: said then
   if (!list.warned_silent && std::strcmp(xm_output_name(), "silent") == 0) {
     std::fprintf(stderr, "kelvaron-xm: no audio device opened; playing silently\n");
     list.warned_silent = true;

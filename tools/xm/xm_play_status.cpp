@@ -62,10 +62,10 @@ int xm_status_line(const XmSong& song, const XmPlayView& view, int columns, char
     xm_format_time(view.length, length, sizeof length);
   }
   muted_list(view.muted, song.channels, muted, sizeof muted);
-  const int n = std::snprintf(out, size, "%s%s%s / %s  order %3d/%d  pattern %3d  row %3d/%d%s%s", name,
+  const int n = std::snprintf(out, size, "%s%s%s / %s  order %3d/%d  pattern %3d  row %3d/%d%s%s%s", name,
                               name[0] != '\0' ? "  " : "", played, length, view.at.order, song.song_length,
                               pattern_of(song, view.at), view.at.row, rows_of(song, view.at), muted,
-                              view.paused ? "  paused" : "");
+                              view.lost ? "  audio device lost" : "", view.paused ? "  paused" : "");
   const int fits = written(n, size);
   const int limit = std::max(0, columns - 1);
   if (fits > limit) out[limit] = '\0';

@@ -153,7 +153,7 @@ bool piped_program_write(PipedProgram* p, const void* bytes, size_t count) {
   return true;
 }
 
-int piped_program_finish(PipedProgram* p) {
+PipedProgramEnd piped_program_finish(PipedProgram* p) {
   {
     std::lock_guard<std::mutex> lock(p->mutex);
     p->closing = true;
@@ -165,8 +165,10 @@ int piped_program_finish(PipedProgram* p) {
   int raw = 0;
   while (waitpid(p->pid, &raw, 0) < 0 && errno == EINTR) {
   }
-  const bool failed = p->failed;
+  PipedProgramEnd end;
+  end.write_failed = p->failed;
   delete p;
-  if (failed) return -1;
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (WIFEXITED(raw)) end.status = WEXITSTATUS(raw);
+  if (WIFSIGNALED(raw)) end.signal = WTERMSIG(raw);
+  return end;
 }

@@ -128,3 +128,10 @@ const WaveOutBackend kSdl{"device", sdl_open, sdl_start, sdl_position, sdl_reset
 }  // namespace
 
 const WaveOutBackend* wave_out_device_backend() { return &kSdl; }
+
+// SDL stops a device it has lost (and posts SDL_AUDIODEVICEREMOVED for it): its status
+// says so from then on, paused or not. Asked here rather than from the event queue, so
+// that a program without a window (the command-line player) learns it too.
+bool wave_out_device_gone(void* device) {
+  return SDL_GetAudioDeviceStatus(static_cast<SdlDevice*>(device)->id) == SDL_AUDIO_STOPPED;
+}

@@ -13,4 +13,4 @@ std::string piped_program_second_input(const PipedProgram*) { return std::string
 
 bool piped_program_write(PipedProgram*, const void*, size_t) { return false; }
 
-int piped_program_finish(PipedProgram*) { return -1; }
+PipedProgramEnd piped_program_finish(PipedProgram*) { return {}; }

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <atomic>
+
 #include "platform/wave_out.h"
 #include "platform/wave_counter.h"
 
@@ -15,6 +17,9 @@ struct WinmmDevice {
   WAVEHDR header{};
   bool prepared = false;
   WaveCounter played;
+  // A write or a position query failed: the device has gone (unplugged, its driver
+  // stopped). Set by the thread that starts or asks, read by any.
+  std::atomic<bool> gone{false};
 };
 
 void* winmm_open(const WaveFormat& format) {
@@ -52,16 +57,19 @@ void winmm_start(void* device, const void* ring, uint32_t bytes) {
   d->prepared = true;
   // Not written means not playing: the position then stays at 0, which the music reads
   // as the first block still playing.
-  if (waveOutWrite(d->handle, &d->header, sizeof d->header) != MMSYSERR_NOERROR) unprepare(d);
+  if (waveOutWrite(d->handle, &d->header, sizeof d->header) != MMSYSERR_NOERROR) {
+    unprepare(d);
+    d->gone.store(true);
+  }
 }
 
 uint64_t winmm_position(void* device) {
   auto* d = static_cast<WinmmDevice*>(device);
   MMTIME time{};
   time.wType = TIME_BYTES;
-  if (waveOutGetPosition(d->handle, &time, sizeof time) != MMSYSERR_NOERROR || time.wType != TIME_BYTES) {
-    return d->played.total;
-  }
+  const MMRESULT result = waveOutGetPosition(d->handle, &time, sizeof time);
+  if (result == MMSYSERR_NODRIVER || result == MMSYSERR_INVALHANDLE) d->gone.store(true);
+  if (result != MMSYSERR_NOERROR || time.wType != TIME_BYTES) return d->played.total;
   return wave_counter_advance(&d->played, time.u.cb);
 }
 
@@ -95,3 +103,5 @@ const WaveOutBackend kWinmm{"device",    winmm_open,  winmm_start, winmm_positio
 }  // namespace
 
 const WaveOutBackend* wave_out_device_backend() { return &kWinmm; }
+
+bool wave_out_device_gone(void* device) { return static_cast<WinmmDevice*>(device)->gone.load(); }
