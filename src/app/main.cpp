@@ -18,6 +18,7 @@
 #include "intro/intro_images.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -92,7 +93,8 @@ int run_demo(const Options& options) {
   install_stop_signals();
   if (!create_gl_window(&g_app)) return fail_startup(platform_last_error());
   if (!load_gl_extensions()) return fail_startup("the OpenGL driver lacks an entry point the demo needs");
-  const CaptureSettings capture{options.capture.value_or(""), options.video.value_or(""), options.fps,
+  const CaptureSettings capture{path_from_utf8(options.capture.value_or("")), path_from_utf8(options.video.value_or("")),
+                                options.fps,
                                 options.from, options.seconds.value_or(0)};
   const bool capturing = options.capture || options.video;
   if (capturing && !prepare_capture(capture, g_settings.width, g_settings.height)) {
@@ -100,7 +102,7 @@ int run_demo(const Options& options) {
   }
   gl_check_enable(options.gl_check);
   // Programs built from here on are watched, so edited shader files reach the screen.
-  if (options.dev) watch_shader_files(options.shader_dir.value_or(""));
+  if (options.dev) watch_shader_files(path_from_utf8(options.shader_dir.value_or("")));
   // The demo maker's mode keeps demo time on the virtual clock: it stands while loading.
   if (options.dev) clock_use_virtual(kDevClockStart);
   const LoadingProgress progress{&g_app, &paint_loading_screen};
