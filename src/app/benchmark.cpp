@@ -18,6 +18,7 @@
 #include "music/xm_output.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/gl_window.h"
 #include "platform/wave_out.h"
 #include "scene/pass_probe.h"
@@ -158,8 +159,8 @@ void prepare_benchmark() {
 
 bool run_benchmark(AppWindow* app, const BenchmarkSettings& s) {
   std::FILE* csv = nullptr;
-  if (!s.csv.empty() && ((csv = std::fopen(s.csv.string().c_str(), "w")) == nullptr || !write_csv_header(csv))) {
-    std::fprintf(stderr, "kelvaron: cannot write %s: %s\n", s.csv.string().c_str(), std::strerror(errno));
+  if (!s.csv.empty() && ((csv = file_open(s.csv, "w")) == nullptr || !write_csv_header(csv))) {
+    std::fprintf(stderr, "kelvaron: cannot write %s: %s\n", utf8_of_path(s.csv).c_str(), std::strerror(errno));
     if (csv != nullptr) std::fclose(csv);
     return false;
   }
@@ -183,7 +184,7 @@ bool run_benchmark(AppWindow* app, const BenchmarkSettings& s) {
   }
   progress_finish(&progress, report.all.frames);
   if (csv != nullptr && std::fclose(csv) != 0 && failure.empty()) failure = std::strerror(errno);
-  if (!failure.empty()) std::fprintf(stderr, "kelvaron: writing %s failed: %s\n", s.csv.string().c_str(), failure.c_str());
+  if (!failure.empty()) std::fprintf(stderr, "kelvaron: writing %s failed: %s\n", utf8_of_path(s.csv).c_str(), failure.c_str());
   print_report(report, s.quality);
   return failure.empty() && !gl_check_failed();
 }

@@ -16,6 +16,7 @@
 #include "music/xm_output.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/gl_window.h"
 #include "platform/piped_program.h"
 #include "platform/wave_out.h"
@@ -37,7 +38,7 @@ std::filesystem::path g_partial;  // empty: ffmpeg writes to the asked name itse
 // Names that are no file of ours to put in place: standard output, pipes, devices,
 // network addresses. ffmpeg writes to them directly.
 bool writes_in_place(const std::filesystem::path& video) {
-  const std::string name = video.string();
+  const std::string name = utf8_of_path(video);
   std::error_code ignored;
   return name == "-" || name.starts_with("pipe:") || name.find("://") != std::string::npos ||
          (std::filesystem::exists(video, ignored) && !std::filesystem::is_regular_file(video, ignored));
@@ -47,8 +48,10 @@ bool writes_in_place(const std::filesystem::path& video) {
 // copy), the same extension (ffmpeg picks the container by it).
 std::filesystem::path partial_name(const std::filesystem::path& video) {
   std::filesystem::path partial = video;
-  partial.replace_filename(video.stem().string() + ".partial-" + std::to_string(getpid()) +
-                           video.extension().string());
+  std::filesystem::path name = video.stem();  // whatever characters it holds
+  name += ".partial-" + std::to_string(getpid());
+  name += video.extension();
+  partial.replace_filename(name);
   return partial;
 }
 
@@ -78,7 +81,7 @@ std::vector<std::string> encoder_arguments(const CaptureSettings& s, int width, 
           "-f", "wav", "-ignore_length", "1", "-i", "pipe:3",
           // x264 wants even sizes: a row or column of black makes them so.
           "-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-          "-c:a", "aac", encoder_output(s).string()};
+          "-c:a", "aac", utf8_of_path(encoder_output(s))};
   // clang-format on
 }
 
@@ -183,9 +186,9 @@ bool prepare_capture(const CaptureSettings& s, int width, int height) {
     sound = piped_program_second_input(g_encoder);
   } else {
     std::error_code error;
-    std::filesystem::create_directories(s.directory, error);
+    make_directories(s.directory, error);
     if (error) {
-      std::fprintf(stderr, "kelvaron: cannot make %s: %s\n", s.directory.string().c_str(),
+      std::fprintf(stderr, "kelvaron: cannot make %s: %s\n", utf8_of_path(s.directory).c_str(),
                    error.message().c_str());
       return false;
     }
@@ -209,7 +212,8 @@ bool run_capture(AppWindow* app, const CaptureSettings& s) {
     intro_skip_frame();
   }
   CaptureProgress progress;
-  progress_start(&progress, end - first, stderr, stderr_is_terminal());
+  const bool terminal = stderr_is_terminal();
+  progress_start(&progress, end - first, stderr, terminal, terminal && stderr_takes_escapes());
   FrameWriter* writer = nullptr;
   std::vector<unsigned char> pixels;  // a video's frame
   if (s.video.empty()) {
@@ -263,7 +267,7 @@ bool finish_video(const CaptureSettings& s, bool captured) {
   if (!end.succeeded() || !sound_whole) {
     remove_partial();
     // The sound's pipe failing while ffmpeg still ended well: it stopped reading early.
-    report_failure("ffmpeg failed making " + s.video.string() + " (" +
+    report_failure("ffmpeg failed making " + utf8_of_path(s.video) + " (" +
                    (end.succeeded() ? "it stopped reading the sound" : piped_program_end_text(end)) +
                    "); no video was written");
     return false;
@@ -277,8 +281,8 @@ bool finish_video(const CaptureSettings& s, bool captured) {
   std::error_code error;
   std::filesystem::rename(g_partial, s.video, error);
   if (!error) return true;
-  report_failure("cannot put the video in place as " + s.video.string() + ": " + error.message() +
-                 "; it is kept as " + g_partial.string());
+  report_failure("cannot put the video in place as " + utf8_of_path(s.video) + ": " + error.message() +
+                 "; it is kept as " + utf8_of_path(g_partial));
   return false;
 }
 

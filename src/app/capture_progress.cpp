@@ -1,5 +1,7 @@
 #include "app/capture_progress.h"
 
+#include <cstring>
+
 namespace {
 
 // How often a report goes out: often enough on a terminal to look alive, rarely
@@ -14,7 +16,15 @@ double seconds_since(CaptureProgress::Clock::time_point start) {
 void report(CaptureProgress* p, int done, const char* end) {
   char text[96];
   progress_format(text, sizeof text, done, p->total, seconds_since(p->started));
-  std::fprintf(p->out, p->terminal ? "\r%s\033[K%s" : "%s%s", text, end);
+  if (!p->terminal) {
+    std::fprintf(p->out, "%s%s", text, end);
+  } else if (p->escapes) {
+    std::fprintf(p->out, "\r%s\033[K%s", text, end);
+  } else {
+    const int length = static_cast<int>(std::strlen(text));
+    std::fprintf(p->out, "\r%s%*s%s", text, p->shown > length ? p->shown - length : 0, "", end);
+    p->shown = *end == '\0' ? length : 0;
+  }
   std::fflush(p->out);
 }
 
@@ -31,9 +41,11 @@ void progress_format(char* text, int size, int done, int total, double seconds_s
                 left / 60, left % 60);
 }
 
-void progress_start(CaptureProgress* p, int total, std::FILE* out, bool terminal) {
+void progress_start(CaptureProgress* p, int total, std::FILE* out, bool terminal, bool escapes) {
   p->out = out;
   p->terminal = terminal;
+  p->escapes = escapes;
+  p->shown = 0;
   p->total = total;
   p->started = p->last_report = CaptureProgress::Clock::now();
 }

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace {
 struct Slot {
   std::vector<unsigned char> pixels;
@@ -99,7 +101,7 @@ FrameWriter* frame_writer_start(const FrameWriterSettings& settings) {
   // when one of them has been written.
   w->slots.resize(static_cast<size_t>(settings.queued > 0 ? settings.queued + 1 : 1));
   for (Slot& slot : w->slots) slot.pixels.resize(bytes);
-  w->prefix = (settings.directory / "frame_").string();
+  w->prefix = utf8_of_path(settings.directory / "frame_");
   w->path.reserve(w->prefix.size() + 24);
   if (settings.queued > 0) {
     try {

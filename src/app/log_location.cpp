@@ -31,7 +31,7 @@ bool make_log_directory(const Options& options, const fs::path& dir) {
   const bool made = options.log_to_state_dir ? make_private_directories(dir, error)
                                              : (fs::create_directories(dir, error), !error);
   if (made) return true;
-  std::fprintf(stderr, "kelvaron: cannot make the log folder %s: %s\n", dir.string().c_str(),
+  std::fprintf(stderr, "kelvaron: cannot make the log folder %s: %s\n", utf8_of_path(dir).c_str(),
                error.message().c_str());
   return false;
 }
@@ -39,7 +39,7 @@ bool make_log_directory(const Options& options, const fs::path& dir) {
 }  // namespace
 
 fs::path log_directory(const Options& options, std::string* error) {
-  if (options.log_dir) return *options.log_dir;
+  if (options.log_dir) return path_from_utf8(*options.log_dir);
   if (!options.log_to_state_dir) return {};
   const fs::path state = user_state_directory();
   if (state.empty()) {
@@ -57,14 +57,14 @@ bool open_log(const Options& options) {
     return false;
   }
   if (!dir.empty() && !make_log_directory(options, dir)) return false;
-  if (log_open_in(dir.string().c_str()) != 0) return true;
+  if (log_open_in(utf8_of_path(dir).c_str()) != 0) return true;
   const int reason = errno;
   if (!dir.empty()) {
-    std::fprintf(stderr, "kelvaron: cannot create debug.txt in %s: %s\n", dir.string().c_str(),
+    std::fprintf(stderr, "kelvaron: cannot create debug.txt in %s: %s\n", utf8_of_path(dir).c_str(),
                  std::strerror(reason));
     return false;
   }
   std::fprintf(stderr, "kelvaron: cannot create debug.txt in %s: %s (--log-dir DIR puts it elsewhere)\n",
-               current_directory().string().c_str(), std::strerror(reason));
+               utf8_of_path(current_directory()).c_str(), std::strerror(reason));
   return false;
 }

@@ -21,6 +21,7 @@
 #include "intro/intro_images.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/gl_window.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
@@ -100,7 +101,8 @@ int run_demo(const Options& options) {
     std::fprintf(stderr, "kelvaron: vsync: the driver does not wait for the display (%s); frames go out as drawn\n",
                  platform_last_error());
   }
-  const CaptureSettings capture{options.capture.value_or(""), options.video.value_or(""), options.fps,
+  const CaptureSettings capture{path_from_utf8(options.capture.value_or("")), path_from_utf8(options.video.value_or("")),
+                                options.fps,
                                 options.from, options.seconds.value_or(0)};
   const bool capturing = options.capture || options.video;
   if (capturing && !prepare_capture(capture, g_settings.width, g_settings.height)) {
@@ -109,7 +111,7 @@ int run_demo(const Options& options) {
   if (options.benchmark) prepare_benchmark();
   gl_check_enable(options.gl_check);
   // Programs built from here on are watched, so edited shader files reach the screen.
-  if (options.dev) watch_shader_files(options.shader_dir.value_or(""));
+  if (options.dev) watch_shader_files(path_from_utf8(options.shader_dir.value_or("")));
   // The demo maker's mode keeps demo time on the virtual clock: it stands while loading.
   if (options.dev) clock_use_virtual(kDevClockStart);
   const LoadingProgress progress{&g_app, &paint_loading_screen};
@@ -121,7 +123,7 @@ int run_demo(const Options& options) {
     ok = run_capture(&g_app, capture);
   } else if (ok && options.benchmark) {
     const BenchmarkSettings benchmark{options.from, options.seconds.value_or(0),
-                                      options.benchmark_csv.value_or(""), quality_name(quality)};
+                                      path_from_utf8(options.benchmark_csv.value_or("")), quality_name(quality)};
     ok = run_benchmark(&g_app, benchmark);
   } else if (ok && options.dev) {
     run_dev_loop(&g_app, DevStart{options.start.value_or(options.loop ? options.loop->first : 0.0), options.paused,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "music/xm_file_io.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ FileStream* as_file(XmStream stream) { return static_cast<FileStream*>(stream); 
 XmStream file_stream_open(intptr_t path) {
   const char* name = reinterpret_cast<const char*>(path);
   if (name == nullptr) return nullptr;
-  std::FILE* f = std::fopen(name, "rb");
+  std::FILE* f = file_open(path_from_utf8(name), "rb");
   if (f == nullptr) return nullptr;
   long size = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);

@@ -8,6 +8,11 @@
 // True when stderr is a terminal (a person watching), false for a file or a pipe.
 bool stderr_is_terminal();
 
+// Whether stderr's terminal takes escape sequences (erasing to the line's end). Windows
+// consoles take them once their virtual-terminal processing is on, which this asks for
+// (and puts back at exit); a console that refuses it (before Windows 10) answers false.
+bool stderr_takes_escapes();
+
 // Installs the handlers. Call once, on the main thread, before the window opens.
 void install_stop_signals();
 

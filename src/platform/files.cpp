@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace {
@@ -22,6 +23,23 @@ std::filesystem::path executable_directory() {
 }
 
 }  // namespace
+
+std::filesystem::path path_from_utf8(const std::string& text) {
+  try {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+  } catch (const std::exception&) {
+    return std::filesystem::path(text);  // not UTF-8: as the system reads narrow names
+  }
+}
+
+std::string utf8_of_path(const std::filesystem::path& path) {
+  try {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+  } catch (const std::exception&) {
+    return path.string();
+  }
+}
 
 std::filesystem::path current_directory() {
   std::error_code error;

@@ -42,8 +42,9 @@ std::string errno_reason(int error) { return error != 0 ? std::strerror(error) :
 // Writes the bytes with one call, no stdio buffer between; on failure the reason and no
 // file (a partial frame would pass for a whole one when stretches are joined).
 bool write_whole_file(const char* path, const unsigned char* bytes, size_t size, std::string* reason) {
+  const std::filesystem::path name = path_from_utf8(path);
   errno = 0;
-  std::FILE* file = file_open(path, "wb");
+  std::FILE* file = file_open(name, "wb");
   if (file == nullptr) {
     *reason = errno_reason(errno);
     return false;
@@ -61,9 +62,9 @@ bool write_whole_file(const char* path, const unsigned char* bytes, size_t size,
   // The name goes (a file, or a link: never what it points to); a path naming a device
   // itself (/dev/full) stays.
   std::error_code ignored;
-  const auto type = std::filesystem::symlink_status(path, ignored).type();
+  const auto type = std::filesystem::symlink_status(name, ignored).type();
   if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink) {
-    std::filesystem::remove(path, ignored);
+    std::filesystem::remove(name, ignored);
   }
   return false;
 }

@@ -26,7 +26,7 @@ void png_encoder_destroy(PngEncoder* encoder);
 bool png_encode_bottom_up(PngEncoder* encoder, const unsigned char* pixels, const unsigned char** png,
                           size_t* size);
 
-// Encodes and writes `path`. False with the system's reason ("No space left on device") in
+// Encodes and writes `path` (UTF-8). False with the system's reason ("No space left on device") in
 // `reason` when it cannot be written; the file is then removed, never left partial.
 bool png_encoder_write(PngEncoder* encoder, const char* path, const unsigned char* pixels,
                        std::string* reason);

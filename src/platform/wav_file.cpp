@@ -128,7 +128,7 @@ bool wav_open_stream(WavWriter* w, std::FILE* file, const WaveFormat& format) {
   w->file = file;
   // Our own buffer gathers the samples: the stream's would hide how much reached the file.
   std::setvbuf(w->file, nullptr, _IONBF, 0);
-  w->streaming = std::fseek(w->file, 0, SEEK_CUR) != 0;
+  w->streaming = !file_is_disk(w->file);
   unsigned char header[kHeaderBytes];
   make_header(header, format, w->streaming ? static_cast<uint32_t>(kMaxDataBytes) : 0);
   w->header_on_disk = put(w, header, kHeaderBytes, nullptr);

@@ -41,9 +41,9 @@ int log_open() { return log_open_in(""); }
 int log_open_in(const char* directory) {
   // An empty directory leaves the name relative: the working directory.
   const std::filesystem::path path =
-      std::filesystem::path(directory != nullptr ? directory : "") / "debug.txt";
+      path_from_utf8(directory != nullptr ? directory : "") / "debug.txt";
   g_failure[0] = '\0';
-  std::snprintf(g_name, sizeof g_name, "%s", path.string().c_str());
+  std::snprintf(g_name, sizeof g_name, "%s", utf8_of_path(path).c_str());
   g_log = file_open(path, "wt");
   if (g_log == nullptr) return 0;
   check(std::fputs("debug file\n", g_log) >= 0 && std::fputs(kRule, g_log) >= 0);

@@ -17,14 +17,12 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 
-#include "xm_test_file.h"
+#include "xm_play_test_song.h"
 #include "xm_tool_run.h"
 
 namespace {
@@ -32,28 +30,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Three orders of empty 64-row patterns of four channels, named.
-fs::path write_module(const fs::path& dir, int tempo = 6, int bpm = 125) {
-  XmFile f(4, {0, 1, 2}, 3, 0, tempo, bpm);
-  const char name[] = "Terminal Test";
-  std::memcpy(f.bytes.data() + 17, name, sizeof name - 1);
-  for (int p = 0; p < 3; ++p) f.pattern(64, std::vector<uint8_t>(4 * 64, 0x80));  // empty cells
-  const fs::path path = dir / ("terminal-test-" + std::to_string(tempo) + ".xm");
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
-  return path;
-}
+using Status = PlayStatus;
 
-// What the status line says.
-struct Status {
-  bool seen = false;
-  int seconds = 0;
-  int length = 0;  // seconds
-  int order = 0;
-  int row = 0;
-  bool paused = false;
-  std::string muted;  // "1,3"
-};
+fs::path write_module(const fs::path& dir, int tempo = 6, int bpm = 125) {
+  return write_play_test_song(dir, tempo, bpm);
+}
 
 bool same_modes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -153,16 +134,10 @@ class PlayOnTerminal {
   // The status line on screen: the text after the last carriage return. A line read
   // only in part does not match until the rest has come.
   void parse_last_line() {
-    static const std::regex line(
-        R"(^Terminal Test  (\d+):(\d\d) / 0:(\d\d)  order +(\d+)/3  pattern +\d+  row +(\d+)/64)"
-        R"((  muted ([\d,]+))?(  paused)? *$)");
     const size_t start = text_.rfind('\r');
     if (start == std::string::npos) return;
     text_.erase(0, start + 1);
-    std::smatch m;
-    if (!std::regex_search(text_, m, line)) return;
-    status_ = {true,          std::stoi(m[1]) * 60 + std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
-               std::stoi(m[5]), m[8].matched,                          m[7].str()};
+    read_play_status(text_, &status_);
   }
 
   int master_ = -1;

@@ -41,3 +41,29 @@ TEST(CaptureProgress, PlainLinesOutsideATerminal) {
   EXPECT_EQ(std::fgets(line, sizeof line, out), nullptr) << "one line only";
   std::fclose(out);
 }
+
+// A terminal without escape sequences (a console that refuses them): each report starts
+// over with a carriage return, and spaces blank what a longer one before left.
+TEST(CaptureProgress, BlanksTheOldLineWithoutEscapes) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  CaptureProgress p;
+  progress_start(&p, 10, out, true, false);
+  p.last_report -= std::chrono::seconds(1);
+  progress_frame(&p, 2);  // due: "frame 2/10  ... left"
+  progress_finish(&p, 10);
+  std::rewind(out);
+  char text[256] = {};
+  const size_t size = std::fread(text, 1, sizeof text - 1, out);
+  std::fclose(out);
+  const std::string all(text, size);
+  EXPECT_EQ(all.find('\033'), std::string::npos) << all;
+  const size_t second = all.find('\r', 1);
+  ASSERT_EQ(all[0], '\r');
+  ASSERT_NE(second, std::string::npos) << all;
+  const std::string first_line = all.substr(1, second - 1), last_line = all.substr(second + 1);
+  EXPECT_EQ(last_line.rfind("frame 10/10  ", 0), 0u) << last_line;
+  EXPECT_EQ(last_line.back(), '\n');
+  // The last report covers the first one's characters, spaces where it is shorter.
+  EXPECT_GE(last_line.size() - 1, first_line.size()) << all;
+}

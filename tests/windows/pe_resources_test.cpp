@@ -93,10 +93,11 @@ TEST(ProgramResources, VersionDetailsNameTheProgramAndTheProjectVersion) {
   }
 }
 
-TEST(ProgramResources, ManifestAsksForRealPixelsTheVisualStyleAndNoElevation) {
+TEST(ProgramResources, ManifestAsksForRealPixelsTheVisualStyleNoElevationAndLongPaths) {
   const char* wanted[] = {
       "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2",
       "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>",
+      "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>",
       "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
       "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",  // Windows 10 and 11
       "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",

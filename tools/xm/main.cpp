@@ -20,6 +20,8 @@
 
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "xm_args.h"
 #include "xm_audio_file.h"
 #include "xm_commands.h"
@@ -122,7 +124,7 @@ XmHearing hearing_of(const Shared& o) {
 
 bool is_folder(const std::string& path) {
   std::error_code ignored;
-  return !path.empty() && (path.back() == '/' || std::filesystem::is_directory(path, ignored));
+  return !path.empty() && (path.back() == '/' || std::filesystem::is_directory(path_from_utf8(path), ignored));
 }
 
 // What render's outputs make of the inputs: empty when they fit, else why not.
@@ -223,7 +225,12 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   try {
-    return run(argc, argv);
+    // In UTF-8 on every system: file names with any characters reach the files.
+    std::vector<std::string> args = process_arguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& a : args) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    return run(static_cast<int>(args.size()), pointers.data());
   } catch (const std::exception& e) {  // out of memory, or a fault in the option parser
     std::fprintf(stderr, "kelvaron-xm: %s\n", e.what());
     return 1;

@@ -23,10 +23,10 @@ std::string lower(std::string s) {
 // ".song.wav.kelvaron-xm-<random>" beside "song.wav": hidden, and apart from another
 // process's writing of the same name.
 std::string temporary_name(const std::string& path) {
-  const fs::path p(path);
+  const fs::path p = path_from_utf8(path);
   std::string name = ".";
-  name.append(p.filename().string()).append(".kelvaron-xm-").append(std::to_string(std::random_device{}()));
-  return (p.parent_path() / name).string();
+  name.append(utf8_of_path(p.filename())).append(".kelvaron-xm-").append(std::to_string(std::random_device{}()));
+  return utf8_of_path(p.parent_path() / path_from_utf8(name));
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ bool xm_file_kind(const std::string& path, XmFileKind* kind) {
 
 bool xm_is_device(const std::string& path) {
   std::error_code ignored;
-  const fs::file_status status = fs::status(path, ignored);
+  const fs::file_status status = fs::status(path_from_utf8(path), ignored);
   return fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
 }
 
@@ -73,7 +73,7 @@ bool XmAudioFile::open(const std::string& path, XmFileKind kind) {
   }
   if (xm_is_device(path)) {
     temporary_.clear();
-    if (wav_open(&sink_->wav, path, format)) return true;
+    if (wav_open(&sink_->wav, path_from_utf8(path), format)) return true;
     error_ = "cannot write " + path + ": " + wav_error_text(&sink_->wav);
     sink_.reset();
     return false;
@@ -82,7 +82,7 @@ bool XmAudioFile::open(const std::string& path, XmFileKind kind) {
   if (kind == XmFileKind::kFlac || kind == XmFileKind::kOgg) {
     sink_->compressed = xm_sndfile_open(temporary_, kind == XmFileKind::kFlac, &error_);
     if (sink_->compressed != nullptr) return true;
-  } else if (wav_open(&sink_->wav, temporary_, format)) {
+  } else if (wav_open(&sink_->wav, path_from_utf8(temporary_), format)) {
     return true;
   } else {
     error_ = wav_error_text(&sink_->wav);
@@ -90,7 +90,7 @@ bool XmAudioFile::open(const std::string& path, XmFileKind kind) {
   error_ = "cannot create " + path + ": " + error_;
   sink_.reset();
   std::error_code ignored;
-  fs::remove(temporary_, ignored);
+  fs::remove(path_from_utf8(temporary_), ignored);
   return false;
 }
 
@@ -125,7 +125,7 @@ bool XmAudioFile::finish() {
   }
   if (temporary_.empty()) return true;
   std::error_code e;
-  fs::rename(temporary_, path_, e);
+  fs::rename(path_from_utf8(temporary_), path_from_utf8(path_), e);
   if (e) {
     error_ = "cannot name " + path_ + ": " + e.message();
     discard();
@@ -147,7 +147,7 @@ void XmAudioFile::discard() {
   }
   if (!temporary_.empty()) {
     std::error_code ignored;
-    fs::remove(temporary_, ignored);
+    fs::remove(path_from_utf8(temporary_), ignored);
     temporary_.clear();
   }
 }

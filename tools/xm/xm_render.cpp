@@ -14,6 +14,7 @@
 #include "music/xm_block_ring.h"
 #include "music/xm_load.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "xm_audio_file.h"
 #include "xm_commands.h"
 
@@ -26,7 +27,7 @@ namespace {
 class Levels {
  public:
   explicit Levels(const std::string& path) {
-    if (!path.empty()) file_ = std::fopen(path.c_str(), "w");
+    if (!path.empty()) file_ = file_open(path_from_utf8(path), "w");
   }
   bool failed(const std::string& path) const { return !path.empty() && file_ == nullptr; }
   void add(const int16_t* frames, int64_t count) {
@@ -138,7 +139,7 @@ void mix_stems(void* context, XmPlayer* player, int32_t offset, int32_t count) {
 std::string stem_path(const std::string& dir, const std::string& song_name, int32_t channel) {
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "-ch%02d.wav", channel + 1);
-  return (fs::path(dir) / (song_name + suffix)).string();
+  return utf8_of_path(path_from_utf8(dir) / path_from_utf8(song_name + suffix));
 }
 
 // One float WAV per channel that is not muted; those that stayed silent throughout are
@@ -147,7 +148,7 @@ std::string stem_path(const std::string& dir, const std::string& song_name, int3
 int render_stems(XmSong* song, const std::string& dir, const std::string& song_name, int64_t start,
                  int64_t end, const XmHearing& hearing) {
   std::error_code made;
-  fs::create_directories(dir, made);
+  make_directories(path_from_utf8(dir), made);
   if (made) {
     report("cannot create the folder " + dir + ": " + made.message());
     return 1;
@@ -209,7 +210,10 @@ int render_stems(XmSong* song, const std::string& dir, const std::string& song_n
 
 // Where the whole mix of `input` goes; empty for none (stems alone).
 std::string mix_path(const std::string& input, const XmRenderOutput& output) {
-  if (output.folder) return (fs::path(output.path) / (fs::path(input).filename().string() + ".wav")).string();
+  if (output.folder) {
+    const std::string name = utf8_of_path(path_from_utf8(input).filename()) + ".wav";
+    return utf8_of_path(path_from_utf8(output.path) / path_from_utf8(name));
+  }
   if (!output.path.empty()) return output.path;
   return output.stems.empty() ? input + ".wav" : "";
 }
@@ -226,7 +230,7 @@ int render_song(XmSong* song, const std::string& input, const XmRenderOutput& ou
   if (!path.empty()) {
     std::error_code ignored;
     const bool device = path != "-" && xm_is_device(path);  // /dev/null, a pipe: WAV, written through
-    if (path != "-" && !device && !output.force && fs::exists(path, ignored)) {
+    if (path != "-" && !device && !output.force && fs::exists(path_from_utf8(path), ignored)) {
       report(path + " exists; --force replaces it");
       return 1;
     }
@@ -236,7 +240,7 @@ int render_song(XmSong* song, const std::string& input, const XmRenderOutput& ou
       return status;
   }
   if (output.stems.empty()) return 0;
-  return render_stems(song, output.stems, fs::path(input).stem().string(), span.start, end, hearing);
+  return render_stems(song, output.stems, utf8_of_path(path_from_utf8(input).stem()), span.start, end, hearing);
 }
 
 }  // namespace

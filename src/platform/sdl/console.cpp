@@ -21,6 +21,8 @@ extern "C" void on_stop_signal(int signal) {
 
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) != 0; }
 
+bool stderr_takes_escapes() { return true; }
+
 void install_stop_signals() {
   struct sigaction action {};
   action.sa_handler = on_stop_signal;

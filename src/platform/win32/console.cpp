@@ -6,6 +6,9 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+
+#include "platform/win32/console_event.h"
 
 namespace {
 
@@ -31,21 +34,56 @@ int signal_of(DWORD event) {
   }
 }
 
-// One request per run: a second event while the shutdown is under way ends the
-// process at once, as the default handler would.
-BOOL WINAPI on_console_event(DWORD event) {
+// How long a close, logoff or shutdown event is held: longer than the system waits
+// (5 s for a closed console), so that it is the process's own exit, or the system, that
+// ends the wait, never the handler's return.
+std::atomic<DWORD> g_close_wait{30000};
+
+// The console mode stderr had before its virtual-terminal processing was switched on.
+HANDLE g_escapes_console = nullptr;
+DWORD g_escapes_mode = 0;
+
+void restore_console_mode() { SetConsoleMode(g_escapes_console, g_escapes_mode); }
+
+}  // namespace
+
+// One request per run: a second Ctrl-C or Ctrl-Break while the shutdown is under way ends
+// the process at once, as the default handler would. The system ends the process as soon
+// as the handler returns from a close, logoff or shutdown event, whatever the program is
+// doing: the handler waits instead, so that the normal shutdown runs (temporary files
+// removed, the last frame completed, the log closed) and exits with its own status.
+BOOL WINAPI console_event(DWORD event) {
   const int signal = signal_of(event);
   if (signal == 0) return FALSE;
   if (void (*hook)() = g_hook.load(); hook != nullptr) hook();
   int none = 0;
-  return g_signal.compare_exchange_strong(none, signal) ? TRUE : FALSE;
+  const bool first = g_signal.compare_exchange_strong(none, signal);
+  if (signal == kHangUp) {
+    Sleep(g_close_wait.load());
+    return TRUE;
+  }
+  return first ? TRUE : FALSE;
 }
 
-}  // namespace
+void console_set_close_wait(DWORD milliseconds) { g_close_wait.store(milliseconds); }
 
 bool stderr_is_terminal() { return _isatty(_fileno(stderr)) != 0; }
 
-void install_stop_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+bool stderr_takes_escapes() {
+  HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (console == INVALID_HANDLE_VALUE || GetConsoleMode(console, &mode) == 0) return false;
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
+  if (SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) return false;
+  if (g_escapes_console == nullptr) {
+    g_escapes_console = console;
+    g_escapes_mode = mode;
+    std::atexit(restore_console_mode);
+  }
+  return true;
+}
+
+void install_stop_signals() { SetConsoleCtrlHandler(console_event, TRUE); }
 
 int stop_signal() { return g_signal.load(std::memory_order_relaxed); }
 

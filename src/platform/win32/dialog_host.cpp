@@ -7,6 +7,7 @@
 
 #include "platform/dialog.h"
 #include "platform/video.h"
+#include "platform/win32/backend.h"
 #include "platform/win32/dialog_template.h"
 
 namespace {
@@ -77,6 +78,12 @@ INT_PTR CALLBACK host_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
 }  // namespace
 
 int run_dialog(const DialogTemplate& t, DialogProc proc) {
+  if (!desktop_visible()) {
+    platform_set_error(
+        "cannot show the setup dialog: this program runs where no desktop is shown (a service, or started "
+        "over a remote shell); --no-setup runs without the dialog");
+    return -1;
+  }
   const std::vector<uint16_t> words = build_dialog_template(t);
   DialogState state(t);
   Session session{&state, proc};

@@ -19,8 +19,16 @@ int g_mouse_x = 0, g_mouse_y = 0;
 LRESULT CALLBACK demo_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SYSCOMMAND:
-      // No screen saver and no monitor power-down while the demo runs.
-      if (wparam == SC_SCREENSAVE || wparam == SC_MONITORPOWER) return 0;
+      // The low four bits of the command are the system's own. No screen saver and no
+      // monitor power-down while the demo runs; and no system menu from Alt or F10: its
+      // modal loop would hold the frames (the music playing on) until the next key.
+      // Alt+F4 and the close box still arrive, as SC_CLOSE.
+      switch (wparam & 0xFFF0) {
+        case SC_SCREENSAVE:
+        case SC_MONITORPOWER:
+        case SC_KEYMENU: return 0;
+        default: break;
+      }
       break;
     case WM_ACTIVATEAPP:
       // Handled here alone: the display mode and the window are the demo's to manage.

@@ -1,6 +1,8 @@
 // The demo window: a window class, the optional display-mode switch, the window, its
 // device context with a double-buffered RGBA pixel format, and a WGL context made
-// current. Each step is checked; on failure what was made is released again.
+// current. Each step is checked; on failure what was made is released again. A hidden
+// window (capture, tests) hands its drawing to a pbuffer of the exact size asked for,
+// where the driver has them. While a window is shown, the system keeps the display on.
 #include "platform/gl_window.h"
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include "platform/video.h"
 #include "platform/win32/backend.h"
 #include "platform/win32/fullscreen.h"
+#include "platform/win32/gl_pbuffer.h"
 
 struct GlWindow {
   HINSTANCE instance = nullptr;
@@ -17,10 +20,17 @@ struct GlWindow {
   HWND window = nullptr;
   HDC dc = nullptr;
   HGLRC context = nullptr;
+  GlPbuffer* pbuffer = nullptr;  // the drawing's target instead of the window, when set
+  HDC target = nullptr;          // the device the context draws to: the window's or the pbuffer's
+  int width = 0;                 // the pbuffer's size
+  int height = 0;
+  bool display_kept_on = false;
 };
 
 namespace {
 constexpr const char* kClassName = "...";
+
+HWND g_demo_window = nullptr;
 
 void fail(const char* what) {
   char text[256];
@@ -82,6 +92,33 @@ bool set_pixel_format(HDC dc) {
   return format != 0 && SetPixelFormat(dc, format, &pfd) != 0;
 }
 
+// The screen saver and the power manager leave the display on while the window is shown:
+// since Vista the display is turned off without asking the window (no SC_MONITORPOWER).
+void keep_display_on(GlWindow* w) {
+  w->display_kept_on = SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED) != 0;
+}
+
+// The pbuffer takes over from the hidden window: a context of its own, made current.
+// Where the driver has none, the window stays the target.
+void move_to_pbuffer(GlWindow* w, int width, int height) {
+  const char* why = nullptr;
+  GlPbuffer* pbuffer = gl_pbuffer_create(width, height, &why);
+  if (pbuffer == nullptr) return;
+  HGLRC context = wglCreateContext(gl_pbuffer_dc(pbuffer));
+  if (context == nullptr || wglMakeCurrent(gl_pbuffer_dc(pbuffer), context) == 0) {
+    if (context != nullptr) wglDeleteContext(context);
+    gl_pbuffer_destroy(pbuffer);
+    wglMakeCurrent(w->dc, w->context);
+    return;
+  }
+  wglDeleteContext(w->context);
+  w->context = context;
+  w->pbuffer = pbuffer;
+  w->target = gl_pbuffer_dc(pbuffer);
+  w->width = width;
+  w->height = height;
+}
+
 bool create_window(GlWindow* w, const GlWindowDesc& desc) {
   DWORD ex_style = WS_EX_APPWINDOW;
   DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -132,17 +169,27 @@ GlWindow* gl_window_create(const GlWindowDesc& desc) {
     gl_window_destroy(w);
     return nullptr;
   }
+  w->target = w->dc;
+  if (d.hidden) {
+    move_to_pbuffer(w, d.width, d.height);
+  } else {
+    keep_display_on(w);
+  }
   if (w->mode_switched) fullscreen_begin(w->window, d.width, d.height);
+  g_demo_window = w->window;
   return w;
 }
 
 void gl_window_destroy(GlWindow* w) {
   if (w == nullptr) return;
   fullscreen_end();
+  if (g_demo_window == w->window) g_demo_window = nullptr;
+  if (w->display_kept_on) SetThreadExecutionState(ES_CONTINUOUS);
   if (w->context != nullptr) {
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(w->context);
   }
+  gl_pbuffer_destroy(w->pbuffer);
   if (w->dc != nullptr) ReleaseDC(w->window, w->dc);
   if (w->window != nullptr) DestroyWindow(w->window);
   if (w->class_registered) UnregisterClassA(kClassName, w->instance);
@@ -156,11 +203,18 @@ void gl_window_destroy(GlWindow* w) {
   delete w;
 }
 
-void gl_window_swap(GlWindow* w) { SwapBuffers(w->dc); }
+HWND demo_window() { return g_demo_window; }
+
+void gl_window_swap(GlWindow* w) { SwapBuffers(w->target); }
 
 void gl_window_set_title(GlWindow* w, const char* text) { SetWindowTextA(w->window, text); }
 
 void gl_window_drawable_size(GlWindow* w, int* width, int* height) {
+  if (w->pbuffer != nullptr) {
+    *width = w->width;
+    *height = w->height;
+    return;
+  }
   RECT r{0, 0, 0, 0};
   GetClientRect(w->window, &r);
   *width = r.right - r.left;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/win32/backend.h"
+
 namespace {
 bool g_interactive = false;
 }  // namespace
@@ -11,10 +13,12 @@ bool g_interactive = false;
 void message_box_set_interactive(bool interactive) { g_interactive = interactive; }
 
 void message_box(const char* text, const char* caption, BoxIcon icon) {
-  if (g_interactive) {
+  if (g_interactive && desktop_visible()) {
     const UINT style = MB_OK | (icon == BoxIcon::kWarning ? MB_ICONWARNING : MB_ICONERROR);
-    // A null caption shows the system's default one.
-    if (MessageBoxA(nullptr, text, caption, style) != 0) return;
+    // Owned by the demo's window where there is one: an owned box lies above its owner,
+    // which is always on top; a box of nobody's would open behind it, unseen. A null
+    // caption shows the system's default one.
+    if (MessageBoxA(demo_window(), text, caption, style) != 0) return;
   }
   std::fprintf(stderr, "kelvaron: %s\n", text);
 }

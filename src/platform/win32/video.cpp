@@ -25,6 +25,18 @@ bool video_has_display() { return g_started && !g_headless; }
 
 bool video_headless() { return g_headless; }
 
+// Only the interactive window station, WinSta0, is shown on a screen; a service's, or
+// that of a program started over a remote shell, is not, and a dialog or message box
+// there would wait forever for a click nobody can make.
+bool desktop_visible() {
+  USEROBJECTFLAGS flags{};
+  HWINSTA station = GetProcessWindowStation();
+  if (station == nullptr || GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, nullptr) == 0) {
+    return true;  // cannot tell: assume the usual case
+  }
+  return (flags.dwFlags & WSF_VISIBLE) != 0;
+}
+
 void desktop_source_size(int* width, int* height) {
   DEVMODEA mode{};
   mode.dmSize = sizeof mode;
