@@ -109,6 +109,7 @@ double timeExactLightShafts(LightShafts& shafts) {
   using Clock = std::chrono::steady_clock;
   const Vec2 saved = shafts.lightPosition;
   shafts.lightPosition = Vec2{0.5f, 0.5f};  // where the camera keeps the sun
+  glMatrixMode(GL_MODELVIEW);  // the composite pushes and pops the modelview matrix
   glViewport(0, 0, shafts.sizes.windowWidth, shafts.sizes.windowHeight);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
