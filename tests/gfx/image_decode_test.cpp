@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "sys/loaders/image.h"
@@ -113,6 +116,49 @@ TEST(DecodeImage, BadBytesGiveNoPixelsAndNoSize) {
     EXPECT_EQ(image.height, 0);
     free_image(&image);  // harmless on an empty image
   }
+}
+
+// stb reads more formats than the demo's images come in, and some of its readers misread
+// hostile files (a 16-bit PNM is read past its buffer; fuzz/regressions-image keeps the
+// file): only JPEG and PNG are decoded.
+TEST(DecodeImage, FormatsOtherThanJpegAndPngAreRefused) {
+  const auto pixels = two_band_pixels(8, 8, 3);
+  std::vector<unsigned char> bmp, tga, hdr;
+  stbi_write_bmp_to_func(&append_bytes, &bmp, 8, 8, 3, pixels.data());
+  stbi_write_tga_to_func(&append_bytes, &tga, 8, 8, 3, pixels.data());
+  const std::vector<float> light(8 * 8 * 3, 0.5f);
+  stbi_write_hdr_to_func(&append_bytes, &hdr, 8, 8, 3, light.data());
+  const std::string pgm16 = std::string("P5\n2 2\n65535\n") + std::string(8, '\x7f');
+  const std::vector<unsigned char> pnm(pgm16.begin(), pgm16.end());
+  struct Case {
+    const char* format;
+    const std::vector<unsigned char>& file;
+  };
+  for (const Case& c : {Case{"BMP", bmp}, Case{"TGA", tga}, Case{"HDR", hdr}, Case{"16-bit PGM", pnm}}) {
+    ASSERT_FALSE(c.file.empty()) << c.format;
+    DecodedImage image = decode_image(c.file.data(), c.file.size());
+    EXPECT_EQ(image.pixels, nullptr) << c.format;
+    EXPECT_EQ(image.width, 0) << c.format;
+  }
+}
+
+// A Huffman table whose sixteen code counts add up to more than 256 would be written
+// past its arrays by stb; such a JPEG is refused before stb reads it.
+TEST(DecodeImage, JpegWithAnOverfullHuffmanTableIsRefused) {
+  auto file = encode_jpg(16, 16);
+  const unsigned char dht[] = {0xFF, 0xC4};
+  const auto at = std::search(file.begin(), file.end(), std::begin(dht), std::end(dht));
+  ASSERT_NE(at, file.end());
+  // FF C4, the length, class and slot, then the counts of codes 1 to 16 bits long.
+  const std::size_t counts = static_cast<std::size_t>(at - file.begin()) + 5;
+  ASSERT_LT(counts + 16, file.size());
+  DecodedImage intact = decode_image(file.data(), file.size());
+  EXPECT_NE(intact.pixels, nullptr);
+  free_image(&intact);
+  file[counts + 15] = 0xFF;  // 255 more codes of 16 bits
+  DecodedImage image = decode_image(file.data(), file.size());
+  EXPECT_EQ(image.pixels, nullptr);
+  EXPECT_EQ(image.width, 0);
 }
 
 TEST(LoadResourceImage, MissingResourceGivesAnEmptyImage) {

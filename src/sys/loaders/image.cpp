@@ -3,8 +3,10 @@
 #include <stb_image.h>
 
 #include <climits>
+#include <cstring>
 
 #include "platform/resources.h"
+#include "sys/loaders/jpeg_check.h"
 #include "sys/loaders/image_prefetch.h"
 
 namespace {
@@ -17,11 +19,25 @@ DecodedImage load_resource_image(const char* type, uint16_t id) {
   return decode_image(resource.data, resource.size);
 }
 
+// The formats the demo's images come in. stb reads many more, and some of its readers
+// misread hostile bytes (the 16-bit PNM reader converts its channels as 8-bit ones, and
+// the result is then read as 16-bit, twice as far as it goes), so anything else is
+// refused before stb sees it.
+// A JPEG's Huffman tables are checked first (jpeg_check.h).
+bool decodable(const unsigned char* bytes, std::size_t size) {
+  static constexpr unsigned char kJpeg[] = {0xFF, 0xD8, 0xFF};
+  static constexpr unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size >= sizeof kJpeg && std::memcmp(bytes, kJpeg, sizeof kJpeg) == 0) {
+    return jpeg_huffman_tables_fit(bytes, size);
+  }
+  return size >= sizeof kPng && std::memcmp(bytes, kPng, sizeof kPng) == 0;
+}
+
 }  // namespace
 
 DecodedImage decode_image(const unsigned char* bytes, std::size_t size) {
   DecodedImage image;
-  if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return image;
+  if (bytes == nullptr || size > static_cast<std::size_t>(INT_MAX) || !decodable(bytes, size)) return image;
   int width = 0;
   int height = 0;
   int channels_in_file = 0;  // not passed on: the pixels always have four

@@ -21,7 +21,8 @@ struct DecodedImage {
 DecodedImage load_jpg_resource(uint16_t id);
 DecodedImage load_png_resource(uint16_t id);
 
-// The two halves of a load: decoding works on any bytes (tests make their own).
+// The two halves of a load: decoding works on any bytes (tests make their own). Only
+// JPEG and PNG are decoded; bytes of any other format give an empty image.
 DecodedImage decode_image(const unsigned char* bytes, std::size_t size);
 
 // Releases the pixels (stbi_image_free) and leaves the image empty.
