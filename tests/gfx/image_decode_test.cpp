@@ -161,6 +161,30 @@ TEST(DecodeImage, JpegWithAnOverfullHuffmanTableIsRefused) {
   EXPECT_EQ(image.width, 0);
 }
 
+// A header may claim any size from a few bytes: sides past kMaxImageSide are refused
+// before anything is set aside, and so is a PNG chunk longer than the file holds (stb
+// would set aside its whole length first).
+TEST(DecodeImage, ImagesLargerThanTheLimitOrLongerThanTheFileAreRefused) {
+  const auto widest = encode_png(kMaxImageSide, 1, 3);
+  DecodedImage image = decode_image(widest.data(), widest.size());
+  EXPECT_EQ(image.width, kMaxImageSide);
+  free_image(&image);
+
+  const auto too_wide = encode_png(kMaxImageSide + 1, 1, 3);
+  const auto too_tall = encode_jpg(1, kMaxImageSide + 1);
+  auto chunk_too_long = encode_png(16, 16, 3);
+  chunk_too_long[8 + 12 + 13] = 0x3A;  // the length of the chunk after IHDR: over 900 MB
+  struct Case {
+    const char* what;
+    const std::vector<unsigned char>& file;
+  };
+  for (const Case& c : {Case{"too wide", too_wide}, Case{"too tall", too_tall}, Case{"chunk", chunk_too_long}}) {
+    image = decode_image(c.file.data(), c.file.size());
+    EXPECT_EQ(image.pixels, nullptr) << c.what;
+    EXPECT_EQ(image.width, 0) << c.what;
+  }
+}
+
 TEST(LoadResourceImage, MissingResourceGivesAnEmptyImage) {
   // No image has id 9999; id 1 exists, but as the loading font, of another type.
   for (DecodedImage image : {load_jpg_resource(9999), load_png_resource(1)}) {

@@ -1,4 +1,4 @@
-#include "sys/loaders/jpeg_check.h"
+#include "sys/loaders/image_checks.h"
 
 namespace {
 
@@ -47,6 +47,19 @@ bool jpeg_huffman_tables_fit(const unsigned char* bytes, std::size_t size) {
     if (length < 2) return false;
     if (marker == kHuffmanTables && !tables_fit(bytes, size, at + 4, length - 2)) return false;
     at += 2 + static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
+bool png_chunks_fit(const unsigned char* bytes, std::size_t size) {
+  std::size_t at = 8;  // after the signature
+  while (at < size) {
+    if (size - at < 12) return false;  // length, type and CRC at least
+    const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+                               std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    if (length > size - at - 12) return false;
+    if (bytes[at + 4] == 'I' && bytes[at + 5] == 'E' && bytes[at + 6] == 'N' && bytes[at + 7] == 'D') return true;
+    at += 12 + length;
   }
   return true;
 }
