@@ -142,23 +142,44 @@ TEST(DecodeImage, FormatsOtherThanJpegAndPngAreRefused) {
   }
 }
 
-// A Huffman table whose sixteen code counts add up to more than 256 would be written
-// past its arrays by stb; such a JPEG is refused before stb reads it.
-TEST(DecodeImage, JpegWithAnOverfullHuffmanTableIsRefused) {
-  auto file = encode_jpg(16, 16);
-  const unsigned char dht[] = {0xFF, 0xC4};
-  const auto at = std::search(file.begin(), file.end(), std::begin(dht), std::end(dht));
-  ASSERT_NE(at, file.end());
-  // FF C4, the length, class and slot, then the counts of codes 1 to 16 bits long.
-  const std::size_t counts = static_cast<std::size_t>(at - file.begin()) + 5;
-  ASSERT_LT(counts + 16, file.size());
-  DecodedImage intact = decode_image(file.data(), file.size());
-  EXPECT_NE(intact.pixels, nullptr);
-  free_image(&intact);
-  file[counts + 15] = 0xFF;  // 255 more codes of 16 bits
-  DecodedImage image = decode_image(file.data(), file.size());
-  EXPECT_EQ(image.pixels, nullptr);
-  EXPECT_EQ(image.width, 0);
+// Offset of the first segment with `marker` in a JPEG, or 0.
+std::size_t segment_at(const std::vector<unsigned char>& file, unsigned char marker) {
+  const unsigned char pattern[] = {0xFF, marker};
+  const auto at = std::search(file.begin(), file.end(), std::begin(pattern), std::end(pattern));
+  return at == file.end() ? 0 : static_cast<std::size_t>(at - file.begin());
+}
+
+// Huffman tables stb would misuse: one whose sixteen code counts add up to more than
+// 256 (built past its arrays), and a scan naming a table the file never defined (read
+// from memory never set). Such a JPEG is refused before stb reads it.
+TEST(DecodeImage, JpegWithUnsoundHuffmanTablesIsRefused) {
+  const auto intact = encode_jpg(16, 16);
+  const std::size_t dht = segment_at(intact, 0xC4);
+  const std::size_t sos = segment_at(intact, 0xDA);
+  ASSERT_GT(dht, 0u);
+  ASSERT_GT(sos, 0u);
+  DecodedImage image = decode_image(intact.data(), intact.size());
+  EXPECT_NE(image.pixels, nullptr);
+  free_image(&image);
+  struct Case {
+    const char* what;
+    std::size_t at;
+    unsigned char value;
+  };
+  const Case cases[] = {
+      // FF C4, the length, class and slot, then the counts of codes 1 to 16 bits long.
+      {"255 more codes of 16 bits", dht + 5 + 15, 0xFF},
+      // FF DA, the length, the component count, the first component's id, its tables.
+      {"a scan naming tables 3", sos + 6, 0x33},
+  };
+  for (const Case& c : cases) {
+    auto file = intact;
+    ASSERT_LT(c.at, file.size());
+    file[c.at] = c.value;
+    image = decode_image(file.data(), file.size());
+    EXPECT_EQ(image.pixels, nullptr) << c.what;
+    EXPECT_EQ(image.width, 0) << c.what;
+  }
 }
 
 // A header may claim any size from a few bytes: sides past kMaxImageSide are refused

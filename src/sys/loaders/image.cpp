@@ -28,7 +28,7 @@ bool decodable(const unsigned char* bytes, std::size_t size) {
   static constexpr unsigned char kJpeg[] = {0xFF, 0xD8, 0xFF};
   static constexpr unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (size >= sizeof kJpeg && std::memcmp(bytes, kJpeg, sizeof kJpeg) == 0) {
-    if (!jpeg_huffman_tables_fit(bytes, size)) return false;
+    if (!jpeg_huffman_tables_usable(bytes, size)) return false;
   } else if (size >= sizeof kPng && std::memcmp(bytes, kPng, sizeof kPng) == 0) {
     if (!png_chunks_fit(bytes, size)) return false;
   } else {
