@@ -1,9 +1,10 @@
 // libFuzzer target: loads a module from the input bytes (a refusal must say why) and,
 // when it loads, plays a few hundred ticks and mixes some of them, then goes on with
-// what the players built on the loader do: seeks to hostile positions and times, play from an order position, pause,
-// previous and next at the song's ends, stop and restart (xm_fuzz_seek.cpp,
-// xm_fuzz_output.cpp). Built with clang under libFuzzer (KELVARON_FUZZ); the replay
-// driver runs the same function over saved inputs in any build.
+// what the players built on the loader do: seeks to hostile positions and times, play
+// from an order position, pause, previous and next at the song's ends, stop and restart
+// (xm_fuzz_seek.cpp, xm_fuzz_output.cpp). Built with clang under libFuzzer
+// (KELVARON_FUZZ); the replay driver runs the same function over saved inputs in any
+// build.
 //
 // Each input is kept cheap (bounded size, ticks and mixed frames, a budget of song time
 // for the walks) so that a run gets through thousands of inputs a second; larger files
