@@ -27,6 +27,13 @@ std::string check_time(const std::string& text) {
   return "";
 }
 
+// A time as above, and more than none.
+std::string check_duration(const std::string& text) {
+  const std::string why = check_time(text);
+  if (!why.empty()) return why;
+  return std::strtod(text.c_str(), nullptr) > 0 ? "" : "must be more than 0 seconds";
+}
+
 // "WxH" with both sides within what a window can have.
 std::string check_size(const std::string& text) {
   int w = 0, h = 0;
@@ -101,8 +108,7 @@ void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
   app.add_flag("--gl-check", o->gl_check,
                "check for GL errors after every drawing pass; the first one ends the run (status 1)");
   app.add_option("--seconds", o->seconds, "end after this many seconds of demo time")
-      ->check(CLI::PositiveNumber)
-      ->check(CLI::Validator(check_time, "SECONDS"));
+      ->check(CLI::Validator(check_duration, "SECONDS"));
   auto* capture =
       app.add_option("--capture", o->capture, "render frames (PNG) and sound (WAV) into DIR, headless");
   app.add_option("--video", o->video, "render into a video FILE through ffmpeg, headless")->excludes(capture);
