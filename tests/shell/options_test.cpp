@@ -57,7 +57,15 @@ TEST(Options, BadValuesExitWithStatusTwoAndOneLine) {
       {"--dev", "--loop", "9-3"},                          // backwards
       {"--dev", "--loop", "3"},
       {"--dev", "--loop", "1-2x"},
-      {"--dev", "--start", "-1"}};
+      {"--dev", "--start", "-1"},
+      // Past a day (the run's 32-bit millisecond clock wraps after 49), or no number.
+      {"--capture", "c", "--seconds", "4294968"},
+      {"--seconds", "1e10"},
+      {"--seconds", "nan"},
+      {"--dev", "--start", "1e12"},
+      {"--dev", "--start", "nan"},
+      {"--capture", "c", "--seconds", "2", "--from", "nan"},
+      {"--dev", "--loop", "0-1e300"}};
   for (const auto& args : bad) {
     Options o;
     ParseResult r = parse(args, &o);
