@@ -1,9 +1,10 @@
-// libFuzzer target: loads a module from the input bytes and, when it loads, plays a few
-// hundred ticks and mixes some of them, then goes on with what the players built on the
-// loader do: seeks to hostile positions and times, play from an order position, pause,
-// previous and next at the song's ends, stop and restart (xm_fuzz_seek.cpp,
-// xm_fuzz_output.cpp). Built with clang under libFuzzer (KELVARON_FUZZ); the replay
-// driver runs the same function over saved inputs in any build.
+// libFuzzer target: loads a module from the input bytes (a refusal must say why) and,
+// when it loads, plays a few hundred ticks and mixes some of them, then goes on with
+// what the players built on the loader do: seeks to hostile positions and times, play
+// from an order position, pause, previous and next at the song's ends, stop and restart
+// (xm_fuzz_seek.cpp, xm_fuzz_output.cpp). Built with clang under libFuzzer
+// (KELVARON_FUZZ); the replay driver runs the same function over saved inputs in any
+// build.
 //
 // Each input is kept cheap (bounded size, ticks and mixed frames, a budget of song time
 // for the walks) so that a run gets through thousands of inputs a second; larger files
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "music/xm_file_io.h"
 #include "music/xm_load.h"
@@ -67,8 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   xm_set_file_io(mem_stream_open, res_stream_close, res_stream_read, res_stream_seek, res_stream_tell);
   ResourceStream view{static_cast<int32_t>(size), 0, data};
-  XmSong* song = xm_load(reinterpret_cast<intptr_t>(&view));
-  if (song == nullptr) return 0;
+  static std::string reason;
+  reason.clear();
+  XmSong* song = xm_load(reinterpret_cast<intptr_t>(&view), &reason);
+  if (song == nullptr) {
+    fuzz_check(!reason.empty());  // a refused module says why
+    return 0;
+  }
   static auto player = std::make_unique<XmPlayer>();
   xm_player_start(player.get(), song);
   play(*player);

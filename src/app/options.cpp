@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +11,28 @@ namespace {
 // The licence travels with the version: a packager or user asking what this is learns
 // on what terms they may use it.
 constexpr const char* kVersion = "kelvaron " KELVARON_VERSION "\nMIT licence; see LICENSE";
+
+// Times in seconds are at most a day: the run counts them in milliseconds on a 32-bit
+// clock, which a time past 49 days would wrap around (a capture of --seconds 4294968
+// would end after 22 frames).
+constexpr double kMaxSeconds = 86400;
+
+// A number of seconds from 0 to kMaxSeconds. Not a NaN: CLI11's ranges compare, and
+// every comparison with one fails, so they let it through.
+std::string check_time(const std::string& text) {
+  char* end = nullptr;
+  const double t = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0') return "expected a number of seconds";
+  if (!(t >= 0 && t <= kMaxSeconds)) return "must be 0 to 86400 seconds (a day)";
+  return "";
+}
+
+// A time as above, and more than none.
+std::string check_duration(const std::string& text) {
+  const std::string why = check_time(text);
+  if (!why.empty()) return why;
+  return std::strtod(text.c_str(), nullptr) > 0 ? "" : "must be more than 0 seconds";
+}
 
 // "WxH" with both sides within what a window can have.
 std::string check_size(const std::string& text) {
@@ -34,14 +57,14 @@ bool parse_loop(const std::string& text, std::pair<double, double>* loop) {
   double a = 0, b = 0;
   char tail = 0;
   if (std::sscanf(text.c_str(), "%lf-%lf%c", &a, &b, &tail) != 2) return false;
-  if (!(a >= 0) || !(b > a)) return false;
+  if (!(a >= 0) || !(b > a) || !(b <= kMaxSeconds)) return false;
   *loop = {a, b};
   return true;
 }
 
 std::string check_loop(const std::string& text) {
   std::pair<double, double> loop;
-  return parse_loop(text, &loop) ? "" : "expected A-B in seconds with A before B, e.g. 30-45.5";
+  return parse_loop(text, &loop) ? "" : "expected A-B in seconds with A before B, up to 86400, e.g. 30-45.5";
 }
 
 std::string check_not_empty(const std::string& text) { return text.empty() ? "must not be empty" : ""; }
@@ -59,7 +82,7 @@ void add_dev_options(CLI::App& app, Options* o, std::string* loop) {
   app.add_option("--shader-dir", o->shader_dir, "with --dev: read and watch the shader files in DIR")
       ->check(CLI::Validator(check_folder, "DIR"));
   app.add_option("--start", o->start, "with --dev: open at this many seconds of demo time")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(check_time, "SECONDS"));
   app.add_flag("--paused", o->paused, "with --dev: open paused");
   app.add_option("--loop", *loop, "with --dev: play from A to B seconds over and over")
       ->check(CLI::Validator(check_loop, "A-B"));
@@ -107,12 +130,12 @@ void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
   app.add_flag("--gl-check", o->gl_check,
                "check for GL errors after every drawing pass; the first one ends the run (status 1)");
   app.add_option("--seconds", o->seconds, "end after this many seconds of demo time")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(check_duration, "SECONDS"));
   auto* capture =
       app.add_option("--capture", o->capture, "render frames (PNG) and sound (WAV) into DIR, headless");
   app.add_option("--video", o->video, "render into a video FILE through ffmpeg, headless")->excludes(capture);
   app.add_option("--from", o->from, "capture from this many seconds of demo time on")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(check_time, "SECONDS"));
   app.add_option("--fps", o->fps, "capture frame rate")->check(CLI::Range(1, 240));
   auto* log_dir = app.add_option("--log-dir", o->log_dir, "write debug.txt into DIR (made if missing)")
                       ->check(CLI::Validator(check_not_empty, "DIR"));

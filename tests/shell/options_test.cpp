@@ -63,7 +63,15 @@ TEST(Options, BadValuesExitWithStatusTwoAndOneLine) {
       {"--benchmark", "--benchmark-csv", ""},
       {"--benchmark", "--capture", "c", "--seconds", "2"},  // one or the other
       {"--benchmark", "--dev"},
-      {"--benchmark", "--from", "80", "--seconds", "70"}};
+      {"--benchmark", "--from", "80", "--seconds", "70"},
+      // Past a day (the run's 32-bit millisecond clock wraps after 49), or no number.
+      {"--capture", "c", "--seconds", "4294968"},
+      {"--seconds", "1e10"},
+      {"--seconds", "nan"},
+      {"--dev", "--start", "1e12"},
+      {"--dev", "--start", "nan"},
+      {"--capture", "c", "--seconds", "2", "--from", "nan"},
+      {"--dev", "--loop", "0-1e300"}};
   for (const auto& args : bad) {
     Options o;
     ParseResult r = parse(args, &o);

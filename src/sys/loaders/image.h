@@ -21,7 +21,14 @@ struct DecodedImage {
 DecodedImage load_jpg_resource(uint16_t id);
 DecodedImage load_png_resource(uint16_t id);
 
-// The two halves of a load: decoding works on any bytes (tests make their own).
+// The largest side of an image decoded: four times the demo's largest. A file's header
+// may claim up to 65,535 pixels a side from a few bytes, and stb would then set aside
+// (and, for a JPEG, decode) the whole of it.
+inline constexpr int kMaxImageSide = 4096;
+
+// The two halves of a load: decoding works on any bytes (tests make their own). Only
+// JPEG and PNG are decoded, of sides up to kMaxImageSide; bytes of any other format, or
+// a larger image, give an empty image.
 DecodedImage decode_image(const unsigned char* bytes, std::size_t size);
 
 // Releases the pixels (stbi_image_free) and leaves the image empty.
