@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/dev_session.h"
+#include "app/quality.h"
 #include "intro/intro.h"
 #include "platform/gl_painter.h"
 
@@ -91,6 +92,8 @@ void draw_status(const DevSession& s, int* y) {
   const float fps = s.frame_ms > 0 ? 1000.0f / s.frame_ms : 0.0f;
   std::snprintf(text, sizeof text, "%.1f fps   %.2f ms a frame", static_cast<double>(fps),
                 static_cast<double>(s.frame_ms));
+  line(y, kText, text);
+  std::snprintf(text, sizeof text, "light shafts: %s quality (Q switches)", quality_name(intro_shaft_quality()));
   line(y, kText, text);
   if (s.loop_start || s.loop_end) {
     char a[16] = "-", b[16] = "-";

@@ -7,6 +7,9 @@
 #include "app/dev_screenshot.h"
 #include "app/gl_check.h"
 #include "app/main_loop.h"
+#include "app/quality.h"
+#include "app/quality_live.h"
+#include "app/sound_watch.h"
 #include "intro/intro.h"
 #include "music/xm_heard_schedule.h"
 #include "music/xm_output.h"
@@ -90,6 +93,11 @@ bool handle_char(DevSession* s, uint32_t code, uint32_t real_ms) {
     case '\\':
       s->loop_start.reset();
       s->loop_end.reset();
+      return true;
+    case 'q':
+    case 'Q':
+      toggle_quality();
+      log_printf("dev: light shafts in %s quality\n", quality_name(intro_shaft_quality()));
       return true;
     case ' ': return true;  // the key has done its work
     default: return false;
@@ -287,6 +295,8 @@ void run_dev_loop(AppWindow* app, const DevStart& start, std::optional<double> s
   dev_open(&s, app, start);
   while (stop_signal() == 0 && dev_pump(&s, clock_real_ms())) {
     note_log_failure_once();
+    quality_frame_done();
+    watch_sound_output();
     // Stopped at the song's end, the time will not reach a limit beyond it.
     if (seconds && (s.time_ms >= *seconds * 1000.0 || dev_at_end(s))) break;
   }

@@ -7,18 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "app/benchmark.h"
 #include "app/capture.h"
 #include "app/dev_session.h"
 #include "app/gl_check.h"
 #include "app/log_location.h"
 #include "app/main_loop.h"
 #include "app/options.h"
+#include "app/quality.h"
+#include "app/quality_live.h"
 #include "app/settings_from_options.h"
 #include "intro/intro.h"
 #include "intro/intro_images.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/gl_window.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -93,6 +97,10 @@ int run_demo(const Options& options) {
   install_stop_signals();
   if (!create_gl_window(&g_app)) return fail_startup(platform_last_error());
   if (!load_gl_extensions()) return fail_startup("the OpenGL driver lacks an entry point the demo needs");
+  if (options.vsync && !gl_window_wait_for_display(g_app.window)) {
+    std::fprintf(stderr, "kelvaron: vsync: the driver does not wait for the display (%s); frames go out as drawn\n",
+                 platform_last_error());
+  }
   const CaptureSettings capture{path_from_utf8(options.capture.value_or("")), path_from_utf8(options.video.value_or("")),
                                 options.fps,
                                 options.from, options.seconds.value_or(0)};
@@ -100,6 +108,7 @@ int run_demo(const Options& options) {
   if (capturing && !prepare_capture(capture, g_settings.width, g_settings.height)) {
     return fail_startup(options.video ? "the video cannot be made" : "the capture folder cannot be made");
   }
+  if (options.benchmark) prepare_benchmark();
   gl_check_enable(options.gl_check);
   // Programs built from here on are watched, so edited shader files reach the screen.
   if (options.dev) watch_shader_files(path_from_utf8(options.shader_dir.value_or("")));
@@ -109,8 +118,13 @@ int run_demo(const Options& options) {
   if (!intro_init(0, progress, &g_settings)) return fail_startup("set-up failed");
   end_image_prefetch();
   bool ok = gl_check_passes("the set-up");
+  const ShaftQuality quality = start_quality(options.quality, capturing);
   if (ok && capturing) {
     ok = run_capture(&g_app, capture);
+  } else if (ok && options.benchmark) {
+    const BenchmarkSettings benchmark{options.from, options.seconds.value_or(0),
+                                      path_from_utf8(options.benchmark_csv.value_or("")), quality_name(quality)};
+    ok = run_benchmark(&g_app, benchmark);
   } else if (ok && options.dev) {
     run_dev_loop(&g_app, DevStart{options.start.value_or(options.loop ? options.loop->first : 0.0), options.paused,
                                   options.loop},

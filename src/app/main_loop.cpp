@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/gl_check.h"
+#include "app/quality_live.h"
 #include "app/sound_watch.h"
 #include "intro/intro.h"
 #include "music/xm_output.h"
@@ -28,6 +29,7 @@ bool run_frame(AppWindow* app) {
   const float seconds = static_cast<float>(static_cast<uint32_t>(time_get_time() - g_loop_start)) * 0.001f;
   gl_window_swap(app->window);
   update_title_clock(app, seconds);
+  quality_frame_done();
   return stop;
 }
 }  // namespace

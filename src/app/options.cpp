@@ -88,6 +88,28 @@ void add_dev_options(CLI::App& app, Options* o, std::string* loop) {
       ->check(CLI::Validator(check_loop, "A-B"));
 }
 
+// The timedemo, the light shafts' quality and vertical sync.
+void add_speed_options(CLI::App& app, Options* o) {
+  app.add_flag("--benchmark", o->benchmark,
+               "the timedemo: draw the demo's frames (--from to --seconds, default all) as fast as they go, "
+               "no dialog, no sound device, and print the frame rates");
+  app.add_option("--benchmark-csv", o->benchmark_csv, "with --benchmark: one row per frame into FILE")
+      ->check(CLI::Validator(check_not_empty, "FILE"));
+  app.add_option("--quality", o->quality,
+                 "light shafts: exact, fast or auto (measured at start; the default, but exact for captures)")
+      ->check(CLI::IsMember({"exact", "fast", "auto"}));
+  app.add_flag("--vsync", o->vsync, "wait for the display at each frame (vertical synchronisation)");
+}
+
+// What --benchmark needs and excludes; empty when all is well.
+std::string check_benchmark(const Options& o) {
+  if (o.benchmark_csv && !o.benchmark) return "--benchmark-csv needs --benchmark";
+  if (!o.benchmark) return "";
+  if (o.capture || o.video || o.dev) return "--benchmark does not go with --capture, --video or --dev";
+  if (o.seconds && o.from > *o.seconds) return "--from lies after --seconds";
+  return "";
+}
+
 // What --dev needs and excludes; empty when all is well.
 std::string check_dev(const Options& o) {
   if (!o.dev && (o.start || o.paused || o.loop)) return "--start, --paused and --loop need --dev";
@@ -132,6 +154,7 @@ ParseResult parse_options(int argc, char** argv, Options* o) {
   Flags flags;
   add_options(app, o, &size, &flags);
   add_dev_options(app, o, &loop);
+  add_speed_options(app, o);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -145,11 +168,13 @@ ParseResult parse_options(int argc, char** argv, Options* o) {
   if (!loop.empty()) parse_loop(loop, &o->loop.emplace());
   if (const std::string dev = check_dev(*o); !dev.empty())
     return {ParseResult::kExit, 2, "kelvaron: " + dev + " (see --help)\n"};
+  if (const std::string benchmark = check_benchmark(*o); !benchmark.empty())
+    return {ParseResult::kExit, 2, "kelvaron: " + benchmark + " (see --help)\n"};
   const bool capturing = o->capture || o->video;
   if (capturing && !o->seconds)
     return {ParseResult::kExit, 2, "kelvaron: --capture and --video need --seconds (see --help)\n"};
-  if (o->from > 0 && !capturing)
-    return {ParseResult::kExit, 2, "kelvaron: --from needs --capture or --video (see --help)\n"};
+  if (o->from > 0 && !capturing && !o->benchmark)
+    return {ParseResult::kExit, 2, "kelvaron: --from needs --capture, --video or --benchmark (see --help)\n"};
   if (capturing && o->from > *o->seconds)
     return {ParseResult::kExit, 2, "kelvaron: --from lies after --seconds (see --help)\n"};
   if (o->shader_dir && !o->dev)
@@ -158,6 +183,6 @@ ParseResult parse_options(int argc, char** argv, Options* o) {
   if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o->width.emplace(), &o->height.emplace());
   const bool display_option = !size.empty() || o->fullscreen || o->widescreen.has_value() ||
                               o->framebuffer.has_value() || o->no_postfx || o->headless;
-  o->skip_setup = o->skip_setup || display_option;
+  o->skip_setup = o->skip_setup || display_option || o->benchmark;
   return {};
 }

@@ -19,6 +19,13 @@ struct Options {
   std::optional<std::string> video;    // or pipe them into ffmpeg, making this file
   int fps = 30;                        // capture frame rate
   double from = 0;                     // capture from this demo time on
+  // How finely the light shafts are drawn: "exact", "fast" or "auto" (measured at
+  // start-up); unset: auto for live runs and the timedemo, exact for captures.
+  std::optional<std::string> quality;
+  bool vsync = false;  // ask the driver to wait for the display at each swap
+  // The timedemo: the frames of --from to --seconds at 30 a second, as fast as they go.
+  bool benchmark = false;
+  std::optional<std::string> benchmark_csv;  // one row per frame into this file
   std::optional<std::string> log_dir;  // debug.txt goes here instead of the working directory
   bool log_to_state_dir = false;       // ... or into the user's state folder
   // The demo maker's mode: time control, loop, timeline, overlay, screenshots, and shader

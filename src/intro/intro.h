@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "music/xm_song.h"
+#include "scene/light_shafts.h"
 #include "sys/display_settings.h"
 
 // Sets the GL state and projection, starts the demo clock, builds the content and
@@ -28,3 +29,21 @@ float intro_time();
 // heard (`channel_count` cells, channel 0 first). The music tracking calls it once
 // per change of the row number, before the frame's clear.
 void intro_fire_row_events(const XmNote* cells, int32_t channel_count, float t);
+
+// How the light shafts are drawn from the next frame on (exact until set).
+void intro_set_shaft_quality(ShaftQuality quality);
+ShaftQuality intro_shaft_quality();
+// Whether the music has switched the light shafts on.
+bool intro_shafts_showing();
+// The exact shafts' cost on this machine, in milliseconds a frame, measured by drawing
+// them off the screen's sight before the first frame (0 without a scene).
+double intro_time_exact_shafts();
+
+// Where the demo stands at t, as the music has moved it on: before the light shafts,
+// the shafts on, the orbits open, the sun's fire lit (the final state, to the end).
+enum class IntroStage { kBeforeShafts, kShafts, kOrbits, kEnd };
+inline constexpr int kIntroStageCount = 4;
+IntroStage intro_stage(float t);
+// One pass of the song in seconds (0 without music). Reads the whole song: not while
+// the music plays on its own thread.
+double intro_song_seconds();

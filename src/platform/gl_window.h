@@ -17,5 +17,8 @@ GlWindow* gl_window_create(const GlWindowDesc& desc);
 // Releases the context, the window and, in fullscreen, restores the desktop mode.
 void gl_window_destroy(GlWindow* window);
 void gl_window_swap(GlWindow* window);
+// Asks the driver to wait for the display's refresh at each swap (vertical sync). False,
+// with platform_last_error() saying why, when the driver refuses.
+bool gl_window_wait_for_display(GlWindow* window);
 void gl_window_set_title(GlWindow* window, const char* text);
 void gl_window_drawable_size(GlWindow* window, int* width, int* height);

@@ -6,7 +6,7 @@
 //            so that the music timeline, and everything that follows it, still runs;
 //   silent   consumes the buffer in real time and plays nothing;
 //   offline  advances with the demo clock (virtual during capture) and writes what it
-//            "plays" to a WAV file.
+//            "plays" to a WAV file (or nowhere, for a timedemo).
 // Tests may install a backend of their own.
 //
 // Threads: open, start, pause, reset and close come from the thread that starts and
@@ -53,7 +53,7 @@ struct WaveOut {
 void wave_out_use_device();  // the default
 void wave_out_use_silent();
 // The offline sink, writing what it plays from `skip_ms` of playback on (a capture that
-// starts later in the demo) to `wav_file`.
+// starts later in the demo) to `wav_file`; with an empty name it writes nothing.
 void wave_out_use_offline(const std::filesystem::path& wav_file, uint32_t skip_ms = 0);
 // The offline sink's first failure to create or write its file since it was chosen, as
 // "writing cap/audio.wav failed: No space left on device"; empty while all went well.

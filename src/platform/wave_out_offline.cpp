@@ -41,6 +41,7 @@ struct OfflineDevice {
   uint64_t written = 0;     // bytes played so far (written, or skipped)
   uint32_t skip_ms = 0;
   bool paused = false;
+  bool discard = false;  // no file: what it plays goes nowhere (a timedemo)
 };
 
 void note_failure(const std::filesystem::path& file, const char* reason) {
@@ -57,6 +58,10 @@ uint64_t bytes_at(const WaveFormat& f, uint64_t ms) {
 // Appends the ring's bytes from the written count up to `played`, wrapping as the ring;
 // those played before the skip time are passed over.
 void write_played(OfflineDevice& d, uint64_t played) {
+  if (d.discard) {
+    d.written = played;
+    return;
+  }
   const uint64_t skip = bytes_at(d.wav.format, d.skip_ms);
   if (d.written < skip) d.written = std::min(skip, played);
   while (d.written < played) {
@@ -81,8 +86,9 @@ void* offline_open(const WaveFormat& format) {
   d->skip_ms = config.skip_ms;
   d->file = config.file;
   if (config.file.empty()) {
-    delete d;
-    return nullptr;
+    d->discard = true;
+    d->wav.format = format;
+    return d;
   }
   if (!wav_open(&d->wav, config.file, format)) {
     note_failure(config.file, wav_error_text(&d->wav));
@@ -142,7 +148,7 @@ void offline_reset(void* device) {
 void offline_close(void* device) {
   auto* d = static_cast<OfflineDevice*>(device);
   offline_reset(d);
-  if (!wav_close(&d->wav)) note_failure(d->file, wav_error_text(&d->wav));
+  if (!d->discard && !wav_close(&d->wav)) note_failure(d->file, wav_error_text(&d->wav));
   delete d;
 }
 

@@ -1,5 +1,7 @@
 #include "scene/light_shafts.h"
 
+#include <chrono>
+
 #include "gfx/immediate.h"
 #include "scene/scene_animation.h"
 #include "scene/shader_files.h"
@@ -53,28 +55,11 @@ Vec3 screenPosition() {
               static_cast<float>(wy) / static_cast<float>(viewport[3]), static_cast<float>(wz)};
 }
 
-void drawLightShafts(LightShafts& shafts) {
-  const Vec3 light = screenPosition();
-  shafts.lightPosition = Vec2{light.x, light.y};
-  glUseProgram(shafts.program);
-  glUniform2f(shafts.lightPositionLocation, light.x, light.y);
-  glUniform1f(shafts.exposureLocation, shafts.exposure);
-  glUniform1f(shafts.decayLocation, shafts.decay);
-  glUniform1f(shafts.densityLocation, shafts.density);
-  glUniform1f(shafts.weightLocation, shafts.weight);
-  glUniform1i(shafts.textureLocation, 0);
-
-  const float w = static_cast<float>(shafts.sizes.windowWidth);
-  const float h = static_cast<float>(shafts.sizes.windowHeight);
-  glPushMatrix();
-  glLoadIdentity();
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  glEnable(GL_TEXTURE_2D);
-  glActiveTextureARB(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shafts.godraysTarget.colour);
+// One quad over a viewport of w x h with the top-left origin of push_ortho_2d. Texture
+// t grows upwards like window y, so the light position and the texture coordinates
+// share one frame.
+void drawShaftQuad(float w, float h) {
   push_ortho_2d(w, h);
-  // Texture t grows upwards like window y, so the light position and the texture
-  // coordinates share one frame.
   glBegin(GL_QUADS);
   glTexCoord2f(0.0f, 1.0f);
   glVertex2f(0.0f, 0.0f);
@@ -86,6 +71,57 @@ void drawLightShafts(LightShafts& shafts) {
   glVertex2f(w, 0.0f);
   glEnd();
   pop_ortho_2d();
+}
+
+namespace {
+void drawExactLightShafts(LightShafts& shafts) {
+  glUseProgram(shafts.program);
+  glUniform2f(shafts.lightPositionLocation, shafts.lightPosition.u, shafts.lightPosition.v);
+  glUniform1f(shafts.exposureLocation, shafts.exposure);
+  glUniform1f(shafts.decayLocation, shafts.decay);
+  glUniform1f(shafts.densityLocation, shafts.density);
+  glUniform1f(shafts.weightLocation, shafts.weight);
+  glUniform1i(shafts.textureLocation, 0);
+
+  glPushMatrix();
+  glLoadIdentity();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glEnable(GL_TEXTURE_2D);
+  glActiveTextureARB(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shafts.godraysTarget.colour);
+  drawShaftQuad(static_cast<float>(shafts.sizes.windowWidth), static_cast<float>(shafts.sizes.windowHeight));
   glPopMatrix();
   glUseProgram(0);
+}
+}  // namespace
+
+void drawLightShafts(LightShafts& shafts) {
+  const Vec3 light = screenPosition();
+  shafts.lightPosition = Vec2{light.x, light.y};
+  if (shafts.quality == ShaftQuality::Fast && shafts.fast.made) {
+    drawFastLightShafts(shafts);
+  } else {
+    drawExactLightShafts(shafts);
+  }
+}
+
+double timeExactLightShafts(LightShafts& shafts) {
+  using Clock = std::chrono::steady_clock;
+  const Vec2 saved = shafts.lightPosition;
+  shafts.lightPosition = Vec2{0.5f, 0.5f};  // where the camera keeps the sun
+  glMatrixMode(GL_MODELVIEW);  // the composite pushes and pops the modelview matrix
+  glViewport(0, 0, shafts.sizes.windowWidth, shafts.sizes.windowHeight);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  double ms = 0.0;
+  for (int pass = 0; pass < 2; ++pass) {
+    glFinish();
+    const Clock::time_point start = Clock::now();
+    drawExactLightShafts(shafts);
+    glFinish();
+    ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  }
+  glDisable(GL_BLEND);
+  shafts.lightPosition = saved;
+  return ms;
 }

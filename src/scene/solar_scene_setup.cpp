@@ -66,5 +66,6 @@ void resizeSceneTargets(SolarScene& scene, int32_t framebufferWidth, int32_t fra
   scene.sizes.framebufferHeight = framebufferHeight;
   destroy_render_target(&scene.shafts.godraysTarget);
   initFbo(scene.shafts, scene.sizes);
+  if (scene.shafts.fast.made) resizeFastLightShafts(scene.shafts);
   if (scene.sun != nullptr) scene.sun->layer.resizeTargets(scene.sizes);
 }

@@ -17,10 +17,12 @@
 // the picture: KELVARON_WRITE_PICTURE_HASHES=1 build-test/tests/scene/scene_picture_gl_test
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -68,7 +70,7 @@ std::string nameOf(const Combination& c) {
   return text;
 }
 
-// The song's row starts over the checked span, read once.
+// The song's row starts over one pass, read once.
 struct RowTimeline {
   XmSong* song = nullptr;
   std::vector<XmRowStart> rows;
@@ -80,8 +82,7 @@ RowTimeline& timeline() {
     xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek, res_stream_tell);
     r.song = xm_load(kMusicResource);
     if (r.song == nullptr) return r;
-    const int64_t end = static_cast<int64_t>(kShotMs[5] / 1000 + 1) * kXmOutputRate;
-    xm_row_timeline(r.song, end, [&r](const XmRowStart& row) { r.rows.push_back(row); });
+    xm_row_timeline(r.song, -1, [&r](const XmRowStart& row) { r.rows.push_back(row); });
     return r;
   }();
   return t;
@@ -140,17 +141,31 @@ class ScenePicture : public ::testing::TestWithParam<Combination> {
   static void TearDownTestSuite() { video_quit(); }
 };
 
-// Renders the director's frames on the virtual clock and returns, per checked time,
-// the hash of the window's RGBA pixels.
-std::map<std::string, std::string> renderShots(const Combination& c) {
-  std::map<std::string, std::string> shots;
+// A shot to draw: the scene and scroller standing just before the frame at `ms`.
+struct Shot {
+  SolarScene* scene;
+  Scroller* scroller;
+  uint32_t ms;
+  float t;
+};
+using ShotReader = std::function<void(const Shot&)>;
+
+void drawFrame(SolarScene* scene, Scroller* scroller, float t) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  scene->renderFrame(t);
+  draw_scroller(scroller, t);
+}
+
+// Renders the director's frames on the virtual clock up to the last of `shotMs` (in
+// order), drawing only the shots: `read` draws each (drawFrame) and reads it.
+void renderShots(const Combination& c, const std::vector<int>& shotMs, const ShotReader& read) {
   GlWindowDesc desc;
   desc.width = c.width;
   desc.height = c.height;
   desc.hidden = true;
   GlWindow* window = gl_window_create(desc);
   EXPECT_NE(window, nullptr) << platform_last_error();
-  if (window == nullptr || load_gl_extensions() != 1) return shots;
+  if (window == nullptr || load_gl_extensions() != 1) return;
 
   DisplaySettings s;
   s.width = c.width;
@@ -165,16 +180,15 @@ std::map<std::string, std::string> renderShots(const Combination& c) {
   Scroller* scroller = create_scroller(font);
   SolarScene* scene = createSolarScene(SceneCredits{credits, &draw_credits}, s);
   EXPECT_NE(scene, nullptr);
-  if (scene == nullptr) return shots;
+  if (scene == nullptr) return;
 
   const RowTimeline& music = timeline();
   MusicTracking tracking;
-  std::vector<unsigned char> pixels(static_cast<size_t>(c.width) * c.height * 4);
   size_t next = 0;
-  for (int frame = 0; next < std::size(kShotMs); ++frame) {
+  for (int frame = 0; next < shotMs.size(); ++frame) {
     const uint32_t ms = frameMs(frame);
     const float t = static_cast<float>(ms) * 0.001f;
-    const bool shot = ms == static_cast<uint32_t>(kShotMs[next]);
+    const bool shot = ms == static_cast<uint32_t>(shotMs[next]);
     if (const XmRowStart* row = rowAt(music.rows, ms)) {
       const XmNote* cells = music_tracking_update(&tracking, music.song, row->order, row->row);
       if (cells != nullptr) dispatchRowEvents(*scene, cells, music.song->channels, t);
@@ -184,17 +198,32 @@ std::map<std::string, std::string> renderShots(const Combination& c) {
     } else {
       glEnable(GL_RASTERIZER_DISCARD);
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene->renderFrame(t);
-    draw_scroller(scroller, t);
-    if (!shot) continue;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, c.width, c.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    shots[keyOf(c, ms)] = hex(fnv1a(pixels));
+    if (!shot) {
+      drawFrame(scene, scroller, t);
+      continue;
+    }
+    read(Shot{scene, scroller, ms, t});
     ++next;
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   gl_window_destroy(window);  // the scene's GL objects go with the context
+}
+
+std::vector<unsigned char> readPixels(const Combination& c) {
+  std::vector<unsigned char> pixels(static_cast<size_t>(c.width) * c.height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, c.width, c.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+// Per checked time, the hash of the window's RGBA pixels.
+std::map<std::string, std::string> renderShots(const Combination& c) {
+  std::map<std::string, std::string> shots;
+  renderShots(c, std::vector<int>(std::begin(kShotMs), std::end(kShotMs)),
+              [&](const Shot& shot) {
+                drawFrame(shot.scene, shot.scroller, shot.t);
+                shots[keyOf(c, shot.ms)] = hex(fnv1a(readPixels(c)));
+              });
   return shots;
 }
 
@@ -226,5 +255,75 @@ INSTANTIATE_TEST_SUITE_P(
                       Combination{1024, 768, 512, true}, Combination{1024, 768, 1024, true},
                       Combination{640, 480, 0, true}, Combination{640, 480, 512, false}),
     [](const ::testing::TestParamInfo<Combination>& info) { return nameOf(info.param); });
+
+// The fast light shafts against the exact ones: each checked frame is drawn from the
+// same state in both qualities, and the fast picture stays within 40 dB PSNR (RGB) of
+// the exact one, from the shafts' swell (they come on at 61.4 s) to the song's end. The silhouettes' edges near
+// the sun and the swell's bright, clamped rings are where a cheaper walk would show.
+constexpr int kShaftShotMs[] = {61500, 62500, 63000, 63500, 64000, 65000, 66000, 70000, 73500, 80000, 150000, 290000};
+constexpr double kShaftPsnrBound = 40.0;
+
+// What a frame moves on from the one before, put back so the frame can be drawn again.
+struct FrameState {
+  SceneAnimation anim;
+  float weight, orbitScale, scrollOffset;
+  GlowState glow;
+};
+
+FrameState saveState(const Shot& s) {
+  return FrameState{s.scene->anim, s.scene->shafts.weight, s.scene->sun->orbitScale, s.scroller->scroll_offset,
+                    s.scene->sun->glow};
+}
+
+void restoreState(const Shot& s, const FrameState& f) {
+  s.scene->anim = f.anim;
+  s.scene->shafts.weight = f.weight;
+  s.scene->sun->orbitScale = f.orbitScale;
+  s.scroller->scroll_offset = f.scrollOffset;
+  s.scene->sun->glow = f.glow;
+}
+
+double rgbPsnr(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  double sum = 0.0;
+  size_t count = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (i % 4 == 3) continue;
+    const double e = static_cast<double>(a[i]) - static_cast<double>(b[i]);
+    sum += e * e;
+    ++count;
+  }
+  return sum == 0.0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 * static_cast<double>(count) / sum);
+}
+
+class FastShafts : public ::testing::TestWithParam<Combination> {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(video_init(true)) << platform_last_error(); }
+  static void TearDownTestSuite() { video_quit(); }
+};
+
+TEST_P(FastShafts, StayWithin40DbOfTheExactPicture) {
+  const Combination& c = GetParam();
+  int shots = 0;
+  renderShots(c, std::vector<int>(std::begin(kShaftShotMs), std::end(kShaftShotMs)), [&](const Shot& shot) {
+    const FrameState before = saveState(shot);
+    drawFrame(shot.scene, shot.scroller, shot.t);
+    const std::vector<unsigned char> exact = readPixels(c);
+    restoreState(shot, before);
+    setLightShaftQuality(shot.scene->shafts, ShaftQuality::Fast);
+    drawFrame(shot.scene, shot.scroller, shot.t);
+    const std::vector<unsigned char> fast = readPixels(c);
+    setLightShaftQuality(shot.scene->shafts, ShaftQuality::Exact);
+    ASSERT_TRUE(shot.scene->anim.lightShaftsOn) << "no shafts at " << shot.ms << " ms";
+    const double psnr = rgbPsnr(exact, fast);
+    EXPECT_GE(psnr, kShaftPsnrBound) << "at " << shot.ms << " ms";
+    EXPECT_LT(psnr, 99.0) << "the fast picture is the exact one at " << shot.ms << " ms";
+    ++shots;
+  });
+  EXPECT_EQ(shots, static_cast<int>(std::size(kShaftShotMs)));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, FastShafts,
+                         ::testing::Values(Combination{640, 480, 512, true}, Combination{1280, 720, 512, true}),
+                         [](const ::testing::TestParamInfo<Combination>& info) { return nameOf(info.param); });
 
 }  // namespace

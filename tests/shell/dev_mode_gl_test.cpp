@@ -379,6 +379,16 @@ TEST_F(DevModeTest, APauseHoldsTheFrameAndTheSound) {
   EXPECT_TRUE(after({}, 15000) == paused);
 }
 
+// Q draws the light shafts in the other quality from the next frame on, and back.
+TEST_F(DevModeTest, QSwitchesTheLightShaftsQuality) {
+  open_paused_at_start();
+  const ShaftQuality first = intro_shaft_quality();
+  after({character('q')}, 30000);
+  EXPECT_NE(intro_shaft_quality(), first);
+  after({character('Q')}, 30100);
+  EXPECT_EQ(intro_shaft_quality(), first);
+}
+
 TEST_F(DevModeTest, ALoopWrapsPictureAndMusic) {
   open_paused_at_start();
   after({key(vk::kHome), key(vk::kRight)}, 20000);  // paused at 1 s

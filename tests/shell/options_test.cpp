@@ -58,6 +58,12 @@ TEST(Options, BadValuesExitWithStatusTwoAndOneLine) {
       {"--dev", "--loop", "3"},
       {"--dev", "--loop", "1-2x"},
       {"--dev", "--start", "-1"},
+      {"--quality", "best"},
+      {"--benchmark-csv", "f.csv"},                        // nothing to time
+      {"--benchmark", "--benchmark-csv", ""},
+      {"--benchmark", "--capture", "c", "--seconds", "2"},  // one or the other
+      {"--benchmark", "--dev"},
+      {"--benchmark", "--from", "80", "--seconds", "70"},
       // Past a day (the run's 32-bit millisecond clock wraps after 49), or no number.
       {"--capture", "c", "--seconds", "4294968"},
       {"--seconds", "1e10"},
@@ -86,6 +92,22 @@ TEST(Options, ShaderDirNamesTheFolderThatIsNotThere) {
   ASSERT_EQ(parse({"--dev", "--shader-dir", KELVARON_SOURCE_DIR "/shaders"}, &o).kind, ParseResult::kRun);
   EXPECT_TRUE(o.dev);
   EXPECT_EQ(o.shader_dir, KELVARON_SOURCE_DIR "/shaders");
+}
+
+TEST(Options, TheTimedemoTakesAStretchAndNeedsNoDialog) {
+  Options o;
+  ASSERT_EQ(parse({"--benchmark", "--from", "55", "--seconds", "70", "--quality", "fast", "--benchmark-csv",
+                   "f.csv", "--vsync"},
+                  &o)
+                .kind,
+            ParseResult::kRun);
+  EXPECT_TRUE(o.benchmark);
+  EXPECT_TRUE(o.skip_setup);
+  EXPECT_DOUBLE_EQ(o.from, 55.0);
+  EXPECT_EQ(o.seconds, 70.0);
+  EXPECT_EQ(o.quality, "fast");
+  EXPECT_EQ(o.benchmark_csv, "f.csv");
+  EXPECT_TRUE(o.vsync);
 }
 
 TEST(Options, HelpAndVersionExitZero) {

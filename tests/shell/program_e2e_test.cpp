@@ -3,10 +3,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "support/gl_fixture.h"
@@ -30,6 +33,12 @@ RunResult run_demo(const ScopedWorkDir& dir, const std::string& env_and_args) {
 }
 
 constexpr const char* kRule = "-------------------------\n";
+
+// The run's stderr without the line that says which light-shaft quality it chose.
+std::string without_quality_line(const std::string& err) {
+  static const std::regex line("kelvaron: quality: [^\n]*\n");
+  return std::regex_replace(err, line, "");
+}
 }  // namespace
 
 TEST(Program, HeadlessScriptedRunEndsCleanlyWithACompleteLog) {
@@ -55,8 +64,75 @@ TEST(Program, LiveRunSaysWhichSoundOutputItChose) {
     RunResult r = run_demo(dir, std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=") + c.driver +
                                     "|--no-setup --seconds 1");
     EXPECT_EQ(r.status, 0) << c.driver << ": " << r.err;
-    EXPECT_EQ(r.err, c.said) << c.driver;
+    EXPECT_EQ(without_quality_line(r.err), c.said) << c.driver;
     EXPECT_EQ(r.log.find("sound"), std::string::npos) << "the log is left as it is:\n" << r.log;
+  }
+}
+
+// Auto quality times the exact light shafts before the first frame and says what it
+// chose, once; a quality given is not said.
+TEST(Program, LiveRunSaysWhichQualityAutoChose) {
+  ScopedWorkDir dir;
+  RunResult r = run_demo(dir, "SDL_VIDEODRIVER=offscreen|--no-setup --size 640x480 --seconds 1");
+  EXPECT_EQ(r.status, 0) << r.err;
+  static const std::regex said(
+      "kelvaron: quality: (fast|exact) \\(the exact light shafts take [0-9.]+ ms a frame here\\)\n");
+  std::smatch found;
+  EXPECT_TRUE(std::regex_search(r.err, found, said)) << r.err;
+  EXPECT_EQ(r.log.find("quality"), std::string::npos) << "the log is left as it is:\n" << r.log;
+  r = run_demo(dir, "SDL_VIDEODRIVER=offscreen|--no-setup --size 640x480 --seconds 1 --quality exact");
+  EXPECT_EQ(r.err.find("quality"), std::string::npos) << r.err;
+}
+
+// The timedemo: a stretch's frames at 30 a second, a line per stage of the demo, the
+// last line in its fixed form, and with a CSV one row per frame.
+TEST(Program, TimedemoReportsItsStretchAndWritesARowPerFrame) {
+  ScopedWorkDir dir;
+  RunResult r = run_demo(dir,
+                         "SDL_VIDEODRIVER=offscreen|--benchmark --headless --size 320x240 --from 57 --seconds 59 "
+                         "--quality fast --benchmark-csv frames.csv");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("fast quality"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("before the shafts"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("shafts "), std::string::npos) << r.out;
+  static const std::regex last(
+      "benchmark: 61 frames in [0-9]+\\.[0-9]{2} s: [0-9]+\\.[0-9]{2} fps; "
+      "slowest second [0-9]+\\.[0-9]{2} fps at 5[78] s\n$");
+  EXPECT_TRUE(std::regex_search(r.out, last)) << r.out;
+  EXPECT_NE(r.err.find("frame 61/61"), std::string::npos) << r.err;
+  std::istringstream csv(dir.read_file("frames.csv"));
+  std::string line;
+  ASSERT_TRUE(std::getline(csv, line));
+  EXPECT_EQ(line.rfind("time,frame_ms,sky_ms,", 0), 0u) << line;
+  EXPECT_EQ(line.substr(line.size() - 8), ",rest_ms");
+  int rows = 0;
+  while (std::getline(csv, line)) {
+    if (rows == 0) {
+      EXPECT_EQ(line.rfind("57.000,", 0), 0u) << line;
+    }
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 10) << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 61);
+}
+
+// A CSV that cannot be made, or fills the disk, ends the timedemo with status 1 and a
+// line naming the file and the reason.
+TEST(Program, TimedemoSaysWhenItsCsvCannotBeWritten) {
+  const struct {
+    const char* file;
+    const char* said;
+  } cases[] = {
+      {"no-such-folder/frames.csv", "kelvaron: cannot write no-such-folder/frames.csv: No such file or directory\n"},
+      {"/dev/full", "kelvaron: writing /dev/full failed: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    ScopedWorkDir dir;
+    RunResult r = run_demo(dir, std::string("SDL_VIDEODRIVER=offscreen|--benchmark --headless --size 320x240 "
+                                            "--quality fast --from 1 --seconds 1.1 --benchmark-csv ") +
+                                    c.file);
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
   }
 }
 

@@ -24,6 +24,9 @@ constexpr EmbeddedFile kEmbeddedFiles[] = {
     {"shaders\\sunspotsPass5.vs", 311},
     {"shaders\\sunspotsPass5.fs", 312},
     {"shaders\\bloom.fs", 313},
+    {"shaders\\godraysBlur.fs", 314},
+    {"shaders\\godraysWalk.fs", 315},
+    {"shaders\\godraysStretch.fs", 316},
 };
 
 }  // namespace

@@ -1,0 +1,6 @@
+// Fast light shafts, stage 3 of 3: the walk's small target (godraysWalk.fs) laid over
+// the window by its linear filter, added with (GL_ONE, GL_ONE).
+#version 110
+uniform sampler2D myTexture;
+
+void main() { gl_FragColor = texture2D(myTexture, gl_TexCoord[0].st); }

@@ -1,0 +1,142 @@
+// The fast light shafts: the silhouette blurred along the lines to the light, then
+// walked in few taps into a target a fraction of the window's size, then stretched over
+// the window by its linear filter (the shader files godraysBlur.fs and godraysWalk.fs
+// say how their taps stand for the exact walk's). The shafts are smooth along their
+// lines, and across them the silhouette is no sharper than the framebuffer size, so
+// the small target loses little. Three programs, not one with a stage switch: the CPU
+// renderer runs every branch of a shader for every pixel.
+#include <cmath>
+
+#include "gfx/immediate.h"
+#include "scene/light_shafts.h"
+#include "scene/shader_files.h"
+#include "sys/gl_entry_points.h"
+
+namespace {
+constexpr int kBlurTaps = 8;
+constexpr int kWalkTaps = 8;
+constexpr double kExactSteps = 100.0;
+
+// The walk's target: the window's size divided by the least whole number that brings
+// its width to at most this many times the silhouette's. Across the shafts the picture
+// is no sharper than the silhouette, but near the light their thin streaks want every
+// texel of it: fewer walk texels than silhouette texels show there.
+constexpr double kWalkTexelsPerSilhouetteTexel = 1.25;
+
+int32_t divided(int32_t size, int32_t divisor) { return (size + divisor - 1) / divisor; }
+
+void findStageUniforms(void* owner) {
+  FastShaftStage& stage = *static_cast<FastShaftStage*>(owner);
+  stage.lightPositionLocation = glGetUniformLocationARB(stage.program, "lightPositionOnScreen");
+  stage.textureLocation = glGetUniformLocationARB(stage.program, "myTexture");
+  stage.placesLocation = glGetUniformLocationARB(stage.program, "places");
+  stage.weightsLocation = glGetUniformLocationARB(stage.program, "weights");
+  stage.exposureLocation = glGetUniformLocationARB(stage.program, "exposure");
+  stage.weightLocation = glGetUniformLocationARB(stage.program, "weight");
+}
+
+void buildStage(FastShaftStage& stage, const char* file, const char* name) {
+  buildProgramFromFiles(&stage.program, nullptr, file, name, ProgramUser{&findStageUniforms, &stage});
+  findStageUniforms(&stage);
+}
+
+void makeFastObjects(LightShafts& shafts) {
+  resizeFastLightShafts(shafts);
+  buildStage(shafts.fast.blur, "shaders\\godraysBlur.fs", "GODRAYS BLUR");
+  buildStage(shafts.fast.walk, "shaders\\godraysWalk.fs", "GODRAYS WALK");
+  buildStage(shafts.fast.stretch, "shaders\\godraysStretch.fs", "GODRAYS STRETCH");
+  shafts.fast.made = true;
+}
+
+// The taps' places on the line, as fractions of the way from the light, and the walk's
+// weights. The exact walk's taps lie at s = 1 - k * density / 100 (k = 1 ... 100), each
+// standing for one step of s around it; the walk splits that stretch of s evenly in
+// log s, and the blur spreads its taps over one of the walk's steps.
+struct TapPlaces {
+  float blur[kBlurTaps];
+  float walk[kWalkTaps];
+  float walkWeights[kWalkTaps];
+};
+
+TapPlaces tapPlaces(float density) {
+  TapPlaces p{};
+  const double step = static_cast<double>(density) / kExactSteps;
+  const double high = std::log(1.0 - 0.5 * step);
+  const double low = std::log(1.0 - static_cast<double>(density) - 0.5 * step);
+  const double cell = (high - low) / kWalkTaps;
+  for (int i = 0; i < kBlurTaps; ++i) p.blur[i] = static_cast<float>(std::exp(cell * ((i + 0.5) / kBlurTaps - 0.5)));
+  for (int i = 0; i < kWalkTaps; ++i) {
+    const double u = high - (i + 0.5) * cell;
+    p.walk[i] = static_cast<float>(std::exp(u));
+    p.walkWeights[i] = static_cast<float>((std::exp(u + 0.5 * cell) - std::exp(u - 0.5 * cell)) / step);
+  }
+  return p;
+}
+
+// One stage from `source` into `target` (w x h; 0 for the window).
+void drawStage(const FastShaftStage& stage, GLuint source, GLuint target, int32_t w, int32_t h) {
+  glUseProgram(stage.program);
+  glUniform1i(stage.textureLocation, 0);
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target);
+  glViewport(0, 0, w, h);
+  glBindTexture(GL_TEXTURE_2D, source);
+  drawShaftQuad(static_cast<float>(w), static_cast<float>(h));
+}
+}  // namespace
+
+void setLightShaftQuality(LightShafts& shafts, ShaftQuality quality) {
+  if (quality == ShaftQuality::Fast && !shafts.fast.made) makeFastObjects(shafts);
+  shafts.quality = quality;
+}
+
+void resizeFastLightShafts(LightShafts& shafts) {
+  FastLightShafts& fast = shafts.fast;
+  const ViewSizes& sizes = shafts.sizes;
+  fast.blurredWidth = sizes.framebufferWidth;
+  fast.blurredHeight = sizes.framebufferHeight;
+  int32_t divisor = 1;
+  while (sizes.windowWidth > divisor * kWalkTexelsPerSilhouetteTexel * sizes.framebufferWidth) ++divisor;
+  fast.width = divided(sizes.windowWidth, divisor);
+  fast.height = divided(sizes.windowHeight, divisor);
+  destroy_render_target(&fast.blurred);
+  destroy_render_target(&fast.target);
+  create_render_target(&fast.blurred, fast.blurredWidth, fast.blurredHeight, kRenderTargetRgba8, nullptr);
+  create_render_target(&fast.target, fast.width, fast.height, kRenderTargetRgba8, nullptr);
+}
+
+void drawFastLightShafts(LightShafts& shafts) {
+  const FastLightShafts& fast = shafts.fast;
+  const ViewSizes& sizes = shafts.sizes;
+  const TapPlaces places = tapPlaces(shafts.density);
+  const Vec2 light = shafts.lightPosition;
+  glPushMatrix();
+  glLoadIdentity();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glEnable(GL_TEXTURE_2D);
+  glActiveTextureARB(GL_TEXTURE0);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  // Uniform values stay with their program: each is set before the program's draw.
+  glUseProgram(fast.blur.program);
+  glUniform2f(fast.blur.lightPositionLocation, light.u, light.v);
+  glUniform4fv(fast.blur.placesLocation, kBlurTaps / 4, places.blur);  // four to a vec4
+  drawStage(fast.blur, shafts.godraysTarget.colour, fast.blurred.framebuffer, fast.blurredWidth,
+            fast.blurredHeight);
+  glUseProgram(fast.walk.program);
+  glUniform2f(fast.walk.lightPositionLocation, light.u, light.v);
+  glUniform1f(fast.walk.exposureLocation, shafts.exposure);
+  glUniform1f(fast.walk.weightLocation, shafts.weight);
+  glUniform4fv(fast.walk.placesLocation, kWalkTaps / 4, places.walk);
+  glUniform4fv(fast.walk.weightsLocation, kWalkTaps / 4, places.walkWeights);
+  drawStage(fast.walk, fast.blurred.colour, fast.target.framebuffer, fast.width, fast.height);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  // The walk's target holds colour times alpha, as the exact pass's blend would add it.
+  glBlendFunc(GL_ONE, GL_ONE);
+  drawStage(fast.stretch, fast.target.colour, 0, sizes.windowWidth, sizes.windowHeight);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  glUseProgram(0);
+  // Texture unit 0 is left with the silhouette, as the exact composite leaves it.
+  glBindTexture(GL_TEXTURE_2D, shafts.godraysTarget.colour);
+  glPopMatrix();
+}
