@@ -3,7 +3,12 @@
 // preselection has them.
 #pragma once
 
+#include <cstdio>
+
+#include "platform/gl_window.h"
+#include "platform/video.h"
 #include "sys/display_settings.h"
+#include "sys/gl_entry_points.h"
 
 inline DisplaySettings bench_display_settings(int width, int height, int framebuffer = 512) {
   DisplaySettings s;
@@ -13,4 +18,17 @@ inline DisplaySettings bench_display_settings(int width, int height, int framebu
   s.framebuffer_width = s.framebuffer_height = framebuffer;
   s.postprocessing = 1;
   return s;
+}
+
+// A hidden window of the given size with its GL context current and the entry points
+// loaded; null, with the reason on stderr, when there is none. Needs video_init.
+inline GlWindow* bench_window(int width, int height) {
+  GlWindowDesc desc;
+  desc.width = width;
+  desc.height = height;
+  desc.hidden = true;
+  GlWindow* window = gl_window_create(desc);
+  if (window != nullptr && load_gl_extensions() == 1) return window;
+  std::fprintf(stderr, "GL: %s\n", platform_last_error());
+  return nullptr;
 }

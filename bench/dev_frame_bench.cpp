@@ -59,15 +59,8 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   if (!video_init(true)) return 1;
-  GlWindowDesc desc;
-  desc.width = width;
-  desc.height = height;
-  desc.hidden = true;
-  GlWindow* window = gl_window_create(desc);
-  if (window == nullptr || load_gl_extensions() != 1) {
-    std::fprintf(stderr, "GL: %s\n", platform_last_error());
-    return 1;
-  }
+  GlWindow* window = bench_window(width, height);
+  if (window == nullptr) return 1;
   DisplaySettings s = bench_display_settings(width, height);
   AppWindow app{nullptr, window, &s};
   clock_use_virtual(kDevClockStart);

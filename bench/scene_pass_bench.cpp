@@ -134,15 +134,8 @@ void measureSpan(SolarScene& scene, double seconds, int fps) {
 }
 
 int benchCombination(int width, int height, int framebuffer, int frames, double spanSeconds, int spanFps) {
-  GlWindowDesc desc;
-  desc.width = width;
-  desc.height = height;
-  desc.hidden = true;
-  GlWindow* window = gl_window_create(desc);
-  if (window == nullptr || load_gl_extensions() != 1) {
-    std::fprintf(stderr, "GL: %s\n", platform_last_error());
-    return 1;
-  }
+  GlWindow* window = bench_window(width, height);
+  if (window == nullptr) return 1;
   DisplaySettings s = bench_display_settings(width, height, framebuffer);
   setDirectorState(s);
   SolarScene* scene = createSolarScene(SceneCredits{}, s);

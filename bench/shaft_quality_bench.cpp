@@ -177,15 +177,8 @@ Figures runDemo(Demo& d, int width, int height, const Options& o, double songEnd
 }
 
 int benchCombination(int width, int height, int framebuffer, const Options& o, Demo d) {
-  GlWindowDesc desc;
-  desc.width = width;
-  desc.height = height;
-  desc.hidden = true;
-  GlWindow* window = gl_window_create(desc);
-  if (window == nullptr || load_gl_extensions() != 1) {
-    std::fprintf(stderr, "GL: %s\n", platform_last_error());
-    return 1;
-  }
+  GlWindow* window = bench_window(width, height);
+  if (window == nullptr) return 1;
   const DisplaySettings s = bench_display_settings(width, height, framebuffer);
   intro_set_gl_state(s);
   BitmapFont* font = load_bitmap_font();

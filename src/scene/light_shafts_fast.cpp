@@ -11,6 +11,7 @@
 #include "scene/light_shafts.h"
 #include "scene/shader_files.h"
 #include "sys/gl_entry_points.h"
+#include "sys/log.h"
 
 namespace {
 constexpr int kBlurTaps = 8;
@@ -40,11 +41,16 @@ void buildStage(FastShaftStage& stage, const char* file, const char* name) {
   findStageUniforms(&stage);
 }
 
+// Made only where the machine asks for them: their set-up leaves the log as it is, so
+// that it holds the same lines on every machine. A program that does not build is still
+// shown (an error box, or stderr).
 void makeFastObjects(LightShafts& shafts) {
+  log_pause(true);
   resizeFastLightShafts(shafts);
   buildStage(shafts.fast.blur, "shaders\\godraysBlur.fs", "GODRAYS BLUR");
   buildStage(shafts.fast.walk, "shaders\\godraysWalk.fs", "GODRAYS WALK");
   buildStage(shafts.fast.stretch, "shaders\\godraysStretch.fs", "GODRAYS STRETCH");
+  log_pause(false);
   shafts.fast.made = true;
 }
 

@@ -18,6 +18,7 @@ constexpr const char* kRule = "-------------------------\n";  // 25 hyphens
 // buffers: a failure must not need memory.
 char g_name[1024];
 char g_failure[1200];
+bool g_paused = false;  // lines dropped (log_pause)
 
 // Keeps the first failure's reason (some failures leave errno 0).
 void note_failure(int reason) {
@@ -59,8 +60,10 @@ bool log_close() {
   return g_failure[0] == '\0';
 }
 
+void log_pause(bool paused) { g_paused = paused; }
+
 void log_printf(const char* format, ...) {
-  if (g_log == nullptr || g_failure[0] != '\0') return;
+  if (g_log == nullptr || g_failure[0] != '\0' || g_paused) return;
   va_list args;
   va_start(args, format);
   const int written = std::vfprintf(g_log, format, args);

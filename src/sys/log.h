@@ -12,6 +12,10 @@ int log_open_in(const char* directory);
 bool log_close();
 // printf into the log, then flush. Adds nothing: callers end their lines.
 void log_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// While paused, lines are dropped. The parts of the program that a machine chooses for
+// itself (the fast light shafts, made where the exact ones are slow) are set up paused,
+// so the log holds the same lines on every machine.
+void log_pause(bool paused);
 // The first failed write to the log, as "writing debug.txt failed: No space left on
 // device"; null while every write succeeded. After a failure the log takes no more lines
 // but the program goes on: whether that ends the run is the caller's choice.

@@ -82,6 +82,10 @@ TEST(Program, LiveRunSaysWhichQualityAutoChose) {
   EXPECT_EQ(r.log.find("quality"), std::string::npos) << "the log is left as it is:\n" << r.log;
   r = run_demo(dir, "SDL_VIDEODRIVER=offscreen|--no-setup --size 640x480 --seconds 1 --quality exact");
   EXPECT_EQ(r.err.find("quality"), std::string::npos) << r.err;
+  // Whatever a machine chooses, the log holds the same lines.
+  const RunResult fast = run_demo(dir, "SDL_VIDEODRIVER=offscreen|--no-setup --size 640x480 --seconds 1 --quality fast");
+  EXPECT_EQ(fast.status, 0) << fast.err;
+  EXPECT_EQ(fast.log, r.log);
 }
 
 // The timedemo: a stretch's frames at 30 a second, a line per stage of the demo, the
