@@ -136,7 +136,8 @@ void drawBoth(Demo& d, float t, bool exactFirst, int width, int height, Figures*
   if (!g_writeDir.empty()) {
     for (int k = 0; k < 2; ++k) {
       const std::string path = g_writeDir + "/" + std::to_string(width) + "x" + std::to_string(height) + "-" +
-                               std::to_string(static_cast<int>(t * 10.0f)) + (k == 0 ? "-exact.png" : "-fast.png");
+                               std::to_string(static_cast<int>(t * 10.0f)) +
+                               (k == 0 ? "-exact.png" : "-fast.png");
       std::string reason;
       if (!write_png_bottom_up(path.c_str(), width, height, 3, pixels[k].data(), &reason)) {
         std::fprintf(stderr, "%s\n", reason.c_str());
@@ -191,8 +192,9 @@ int benchCombination(int width, int height, int framebuffer, const Options& o, D
   const Figures f = runDemo(d, width, height, o, songEnd);
   if (f.timed > 0) {
     const double exact = f.exactMs / f.timed, fast = f.fastMs / f.timed;
-    std::printf("  %.0f-%.0f s, %d frames of each: exact %.1f ms (%.1f fps), fast %.1f ms (%.1f fps): %.2fx\n",
-                o.timeFrom, o.timeTo, f.timed, exact, 1000.0 / exact, fast, 1000.0 / fast, exact / fast);
+    std::printf(
+        "  %.0f-%.0f s, %d frames of each: exact %.1f ms (%.1f fps), fast %.1f ms (%.1f fps): %.2fx\n",
+        o.timeFrom, o.timeTo, f.timed, exact, 1000.0 / exact, fast, 1000.0 / fast, exact / fast);
   }
   if (f.compared > 0) {
     std::printf("  PSNR of fast against exact over %d frames: lowest %.1f dB at %.1f s\n", f.compared,
@@ -224,7 +226,8 @@ int main(int argc, char** argv) {
   xm_set_file_io(res_stream_open, res_stream_close, res_stream_read, res_stream_seek, res_stream_tell);
   demo.song = xm_load(142);
   if (demo.song == nullptr) return 1;
-  demo.passFrames = xm_row_timeline(demo.song, -1, [&demo](const XmRowStart& row) { demo.rows.push_back(row); });
+  demo.passFrames =
+      xm_row_timeline(demo.song, -1, [&demo](const XmRowStart& row) { demo.rows.push_back(row); });
   int status = 0;
   for (const std::string& text : combinations) {
     int w = 0, h = 0, fb = 0;

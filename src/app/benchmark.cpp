@@ -48,7 +48,8 @@ Clock::time_point g_pass_start;
 void time_pass(ScenePass finished) {
   glFinish();
   const Clock::time_point now = Clock::now();
-  g_frame->pass_ms[static_cast<size_t>(finished)] += std::chrono::duration<double, std::milli>(now - g_pass_start).count();
+  g_frame->pass_ms[static_cast<size_t>(finished)] +=
+      std::chrono::duration<double, std::milli>(now - g_pass_start).count();
   g_pass_start = now;
   gl_check_passes(scenePassName(finished));
 }
@@ -128,8 +129,9 @@ void print_report(const Report& r, const std::string& quality) {
   for (int s = 0; s < kIntroStageCount; ++s) {
     const Tally& t = r.stages[static_cast<size_t>(s)];
     if (t.frames == 0) continue;
-    std::printf("  %-18s %6.1f-%5.1f s  %5d frames  %7.2f fps\n", kStageNames[s], r.stage_start[static_cast<size_t>(s)],
-                r.stage_end[static_cast<size_t>(s)], t.frames, t.fps());
+    std::printf("  %-18s %6.1f-%5.1f s  %5d frames  %7.2f fps\n", kStageNames[s],
+                r.stage_start[static_cast<size_t>(s)], r.stage_end[static_cast<size_t>(s)], t.frames,
+                t.fps());
   }
   double slowest = 0;
   size_t slowest_at = 0;
@@ -160,7 +162,8 @@ void prepare_benchmark() {
 bool run_benchmark(AppWindow* app, const BenchmarkSettings& s) {
   std::FILE* csv = nullptr;
   if (!s.csv.empty() && ((csv = file_open(s.csv, "w")) == nullptr || !write_csv_header(csv))) {
-    std::fprintf(stderr, "kelvaron: cannot write %s: %s\n", utf8_of_path(s.csv).c_str(), std::strerror(errno));
+    std::fprintf(stderr, "kelvaron: cannot write %s: %s\n", utf8_of_path(s.csv).c_str(),
+                 std::strerror(errno));
     if (csv != nullptr) std::fclose(csv);
     return false;
   }
@@ -184,7 +187,8 @@ bool run_benchmark(AppWindow* app, const BenchmarkSettings& s) {
   }
   progress_finish(&progress, report.all.frames);
   if (csv != nullptr && std::fclose(csv) != 0 && failure.empty()) failure = std::strerror(errno);
-  if (!failure.empty()) std::fprintf(stderr, "kelvaron: writing %s failed: %s\n", utf8_of_path(s.csv).c_str(), failure.c_str());
+  if (!failure.empty())
+    std::fprintf(stderr, "kelvaron: writing %s failed: %s\n", utf8_of_path(s.csv).c_str(), failure.c_str());
   print_report(report, s.quality);
   return failure.empty() && !gl_check_failed();
 }

@@ -48,7 +48,8 @@ bool governor_frame(QualityGovernor* g, double frame_ms, bool shafts_on, Quality
   g->second_frames = 0;
   if (g->slow_seconds < kSlowSecondsToStepDown) return false;
   char why[160];
-  std::snprintf(why, sizeof why, "frames fell to %.1f a second with the exact light shafts over the last %d s",
+  std::snprintf(why, sizeof why,
+                "frames fell to %.1f a second with the exact light shafts over the last %d s",
                 g->slow_frames / g->slow_seconds, g->slow_seconds);
   *decision = said(ShaftQuality::Fast, why);
   g->armed = false;

@@ -109,7 +109,14 @@ double timeExactLightShafts(LightShafts& shafts) {
   using Clock = std::chrono::steady_clock;
   const Vec2 saved = shafts.lightPosition;
   shafts.lightPosition = Vec2{0.5f, 0.5f};  // where the camera keeps the sun
-  glMatrixMode(GL_MODELVIEW);  // the composite pushes and pops the modelview matrix
+  glMatrixMode(GL_MODELVIEW);               // the composite pushes and pops the modelview matrix
+  // Whatever the loading screen left (a scissor box, the depth buffer) must not spare
+  // the driver any pixel: every one is drawn, as in a frame.
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_STENCIL_TEST);
   glViewport(0, 0, shafts.sizes.windowWidth, shafts.sizes.windowHeight);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -121,7 +128,7 @@ double timeExactLightShafts(LightShafts& shafts) {
     glFinish();
     ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
-  glDisable(GL_BLEND);
+  glPopAttrib();
   shafts.lightPosition = saved;
   return ms;
 }

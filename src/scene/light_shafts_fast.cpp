@@ -70,7 +70,8 @@ TapPlaces tapPlaces(float density) {
   const double high = std::log(1.0 - 0.5 * step);
   const double low = std::log(1.0 - static_cast<double>(density) - 0.5 * step);
   const double cell = (high - low) / kWalkTaps;
-  for (int i = 0; i < kBlurTaps; ++i) p.blur[i] = static_cast<float>(std::exp(cell * ((i + 0.5) / kBlurTaps - 0.5)));
+  for (int i = 0; i < kBlurTaps; ++i)
+    p.blur[i] = static_cast<float>(std::exp(cell * ((i + 0.5) / kBlurTaps - 0.5)));
   for (int i = 0; i < kWalkTaps; ++i) {
     const double u = high - (i + 0.5) * cell;
     p.walk[i] = static_cast<float>(std::exp(u));

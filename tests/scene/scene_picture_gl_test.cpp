@@ -219,11 +219,10 @@ std::vector<unsigned char> readPixels(const Combination& c) {
 // Per checked time, the hash of the window's RGBA pixels.
 std::map<std::string, std::string> renderShots(const Combination& c) {
   std::map<std::string, std::string> shots;
-  renderShots(c, std::vector<int>(std::begin(kShotMs), std::end(kShotMs)),
-              [&](const Shot& shot) {
-                drawFrame(shot.scene, shot.scroller, shot.t);
-                shots[keyOf(c, shot.ms)] = hex(fnv1a(readPixels(c)));
-              });
+  renderShots(c, std::vector<int>(std::begin(kShotMs), std::end(kShotMs)), [&](const Shot& shot) {
+    drawFrame(shot.scene, shot.scroller, shot.t);
+    shots[keyOf(c, shot.ms)] = hex(fnv1a(readPixels(c)));
+  });
   return shots;
 }
 
@@ -258,9 +257,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The fast light shafts against the exact ones: each checked frame is drawn from the
 // same state in both qualities, and the fast picture stays within 40 dB PSNR (RGB) of
-// the exact one, from the shafts' swell (they come on at 61.4 s) to the song's end. The silhouettes' edges near
-// the sun and the swell's bright, clamped rings are where a cheaper walk would show.
-constexpr int kShaftShotMs[] = {61500, 62500, 63000, 63500, 64000, 65000, 66000, 70000, 73500, 80000, 150000, 290000};
+// the exact one, from the shafts' swell (they come on at 61.4 s) to the song's end. The silhouettes' edges
+// near the sun and the swell's bright, clamped rings are where a cheaper walk would show.
+constexpr int kShaftShotMs[] = {61500, 62500, 63000, 63500, 64000,  65000,
+                                66000, 70000, 73500, 80000, 150000, 290000};
 constexpr double kShaftPsnrBound = 40.0;
 
 // What a frame moves on from the one before, put back so the frame can be drawn again.
@@ -271,8 +271,8 @@ struct FrameState {
 };
 
 FrameState saveState(const Shot& s) {
-  return FrameState{s.scene->anim, s.scene->shafts.weight, s.scene->sun->orbitScale, s.scroller->scroll_offset,
-                    s.scene->sun->glow};
+  return FrameState{s.scene->anim, s.scene->shafts.weight, s.scene->sun->orbitScale,
+                    s.scroller->scroll_offset, s.scene->sun->glow};
 }
 
 void restoreState(const Shot& s, const FrameState& f) {
@@ -323,7 +323,10 @@ TEST_P(FastShafts, StayWithin40DbOfTheExactPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, FastShafts,
-                         ::testing::Values(Combination{640, 480, 512, true}, Combination{1280, 720, 512, true}),
-                         [](const ::testing::TestParamInfo<Combination>& info) { return nameOf(info.param); });
+                         ::testing::Values(Combination{640, 480, 512, true},
+                                           Combination{1280, 720, 512, true}),
+                         [](const ::testing::TestParamInfo<Combination>& info) {
+                           return nameOf(info.param);
+                         });
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST(Program, LiveRunSaysWhichSoundOutputItChose) {
     const char* said;
   } cases[] = {
       {"dummy", "kelvaron: sound: the default audio device\n"},
-      {"kelvaron-no-such-driver", "kelvaron: sound: none (no audio device opened; the music runs silently)\n"},
+      {"kelvaron-no-such-driver",
+       "kelvaron: sound: none (no audio device opened; the music runs silently)\n"},
   };
   for (const auto& c : cases) {
     ScopedWorkDir dir;
@@ -73,17 +74,20 @@ TEST(Program, LiveRunSaysWhichSoundOutputItChose) {
 // chose, once; a quality given is not said.
 TEST(Program, LiveRunSaysWhichQualityAutoChose) {
   ScopedWorkDir dir;
-  RunResult r = run_demo(dir, "SDL_VIDEODRIVER=offscreen|--no-setup --size 640x480 --seconds 1");
+  // On the CPU renderer the exact shafts at 640x480 take tens of milliseconds: fast.
+  RunResult r = run_demo(
+      dir, "SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1|--no-setup --size 640x480 --seconds 1");
   EXPECT_EQ(r.status, 0) << r.err;
   static const std::regex said(
-      "kelvaron: quality: (fast|exact) \\(the exact light shafts take [0-9.]+ ms a frame here\\)\n");
+      "kelvaron: quality: fast \\(the exact light shafts take [0-9]+ ms a frame here\\)\n");
   std::smatch found;
   EXPECT_TRUE(std::regex_search(r.err, found, said)) << r.err;
   EXPECT_EQ(r.log.find("quality"), std::string::npos) << "the log is left as it is:\n" << r.log;
   r = run_demo(dir, "SDL_VIDEODRIVER=offscreen|--no-setup --size 640x480 --seconds 1 --quality exact");
   EXPECT_EQ(r.err.find("quality"), std::string::npos) << r.err;
   // Whatever a machine chooses, the log holds the same lines.
-  const RunResult fast = run_demo(dir, "SDL_VIDEODRIVER=offscreen|--no-setup --size 640x480 --seconds 1 --quality fast");
+  const RunResult fast =
+      run_demo(dir, "SDL_VIDEODRIVER=offscreen|--no-setup --size 640x480 --seconds 1 --quality fast");
   EXPECT_EQ(fast.status, 0) << fast.err;
   EXPECT_EQ(fast.log, r.log);
 }
@@ -92,9 +96,10 @@ TEST(Program, LiveRunSaysWhichQualityAutoChose) {
 // last line in its fixed form, and with a CSV one row per frame.
 TEST(Program, TimedemoReportsItsStretchAndWritesARowPerFrame) {
   ScopedWorkDir dir;
-  RunResult r = run_demo(dir,
-                         "SDL_VIDEODRIVER=offscreen|--benchmark --headless --size 320x240 --from 57 --seconds 59 "
-                         "--quality fast --benchmark-csv frames.csv");
+  RunResult r =
+      run_demo(dir,
+               "SDL_VIDEODRIVER=offscreen|--benchmark --headless --size 320x240 --from 57 --seconds 59 "
+               "--quality fast --benchmark-csv frames.csv");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("fast quality"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("before the shafts"), std::string::npos) << r.out;
@@ -127,7 +132,8 @@ TEST(Program, TimedemoSaysWhenItsCsvCannotBeWritten) {
     const char* file;
     const char* said;
   } cases[] = {
-      {"no-such-folder/frames.csv", "kelvaron: cannot write no-such-folder/frames.csv: No such file or directory\n"},
+      {"no-such-folder/frames.csv",
+       "kelvaron: cannot write no-such-folder/frames.csv: No such file or directory\n"},
       {"/dev/full", "kelvaron: writing /dev/full failed: No space left on device\n"},
   };
   for (const auto& c : cases) {

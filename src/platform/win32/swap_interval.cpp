@@ -6,8 +6,8 @@
 
 bool gl_window_wait_for_display(GlWindow* /*window*/) {
   using SwapInterval = BOOL(WINAPI*)(int interval);
-  const auto set_interval = reinterpret_cast<SwapInterval>(
-      reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT")));
+  const auto set_interval =
+      reinterpret_cast<SwapInterval>(reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT")));
   if (set_interval == nullptr) {
     platform_set_error("the driver has no WGL_EXT_swap_control");
     return false;
