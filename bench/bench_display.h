@@ -32,3 +32,10 @@ inline GlWindow* bench_window(int width, int height) {
   std::fprintf(stderr, "GL: %s\n", platform_last_error());
   return nullptr;
 }
+
+// "WxH/FB" as the benchmarks' --runs give it; false, with a line on stderr, otherwise.
+inline bool parse_bench_run(const char* text, int* width, int* height, int* framebuffer) {
+  if (std::sscanf(text, "%dx%d/%d", width, height, framebuffer) == 3) return true;
+  std::fprintf(stderr, "--runs: expected WxH/FB, got %s\n", text);
+  return false;
+}

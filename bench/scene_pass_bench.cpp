@@ -176,10 +176,7 @@ int main(int argc, char** argv) {
   int status = 0;
   for (const std::string& text : combinations) {
     int w = 0, h = 0, fb = 0;
-    if (std::sscanf(text.c_str(), "%dx%d/%d", &w, &h, &fb) != 3) {
-      std::fprintf(stderr, "--runs: expected WxH/FB, got %s\n", text.c_str());
-      return 2;
-    }
+    if (!parse_bench_run(text.c_str(), &w, &h, &fb)) return 2;
     status |= benchCombination(w, h, fb, frames, spanSeconds, spanFps);
   }
   video_quit();

@@ -146,11 +146,6 @@ void print_report(const Report& r, const std::string& quality) {
   std::fflush(stdout);
 }
 
-int first_frame(double from) {
-  int frame = 0;
-  while (capture_frame_ms(frame, kFps) < static_cast<uint32_t>(std::llround(from * 1000.0))) ++frame;
-  return frame;
-}
 }  // namespace
 
 void prepare_benchmark() {
@@ -168,9 +163,13 @@ bool run_benchmark(AppWindow* app, const BenchmarkSettings& s) {
     return false;
   }
   if (csv != nullptr) setScenePassProbe(&time_pass);  // it also does --gl-check's work
-  const double end_time = s.seconds > 0 ? s.seconds : intro_song_seconds();
-  const int first = first_frame(s.from);
-  const int end = first_frame(end_time + 0.0005);  // the frames up to end_time
+  // The frames a capture of the same stretch would write.
+  CaptureSettings stretch;
+  stretch.fps = kFps;
+  stretch.from = s.from;
+  stretch.seconds = s.seconds > 0 ? s.seconds : intro_song_seconds();
+  const int first = capture_first_frame(stretch);
+  const int end = capture_end_frame(stretch);
   for (int frame = 0; frame < first && stop_signal() == 0; ++frame) {
     advance_to(frame);
     intro_skip_frame();
