@@ -1,5 +1,5 @@
-// Fast light shafts, stage 3 of 3: the walk's small target (godraysWalk.fs) laid over
-// the window by its linear filter, added with (GL_ONE, GL_ONE).
+// Fast light shafts, stage 3 of 3: one of the walk's small targets (godraysWalk.fs) laid
+// over its part of the window by its linear filter, added with (GL_ONE, GL_ONE).
 #version 110
 uniform sampler2D myTexture;
 

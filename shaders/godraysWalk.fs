@@ -1,8 +1,9 @@
 // Fast light shafts, stage 2 of 3: the walk towards the light over the blurred
-// silhouette (godraysBlur.fs), into a target smaller than the window. 8 taps, one per
-// step in log s, each weighing the number of the exact pass's steps it stands for. The
-// result is stored premultiplied, as the exact pass's blend (GL_SRC_ALPHA, GL_ONE) would
-// add it; godraysStretch.fs lays it over the window.
+// silhouette (godraysBlur.fs), into targets smaller than the window (a finer one around
+// the light, a coarser one for the rest of it). 8 taps, one per step in log s, each
+// weighing the number of the exact pass's steps it stands for. The result is stored
+// premultiplied, as the exact pass's blend (GL_SRC_ALPHA, GL_ONE) would add it;
+// godraysStretch.fs lays it over the window.
 #version 110
 uniform vec2 lightPositionOnScreen;
 uniform float exposure;

@@ -25,8 +25,10 @@ struct FastShaftStage {
 struct FastLightShafts {
   bool made;
   RenderTarget blurred;  // the silhouette blurred along the lines to the light
-  RenderTarget target;   // the walk, a fraction of the window's size
-  int32_t blurredWidth, blurredHeight, width, height;
+  RenderTarget target;   // the walk near the light, a fraction of the window's size
+  RenderTarget coarse;   // the walk away from it, at a fraction of that size
+  int32_t blurredWidth, blurredHeight, width, height, coarseWidth, coarseHeight;
+  int32_t divisor, coarseDivisor;  // window pixels to a texel of target, of coarse
   FastShaftStage blur, walk, stretch;  // "GODRAYS BLUR", "GODRAYS WALK", "GODRAYS STRETCH"
 };
 

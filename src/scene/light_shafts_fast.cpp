@@ -1,10 +1,12 @@
 // The fast light shafts: the silhouette blurred along the lines to the light, then
-// walked in few taps into a target a fraction of the window's size, then stretched over
-// the window by its linear filter (the shader files godraysBlur.fs and godraysWalk.fs
-// say how their taps stand for the exact walk's). The shafts are smooth along their
-// lines, and across them the silhouette is no sharper than the framebuffer size, so
-// the small target loses little. Three programs, not one with a stage switch: the CPU
+// walked in few taps into a target a fraction of the window's size near the light and
+// into a coarser one elsewhere, both stretched over the window by their linear filter
+// (the shader files godraysBlur.fs and godraysWalk.fs say how their taps stand for the
+// exact walk's). The shafts are smooth along their lines, across them the silhouette
+// is no sharper than the framebuffer size, and away from the light they widen, so the
+// small targets lose little. Three programs, not one with a stage switch: the CPU
 // renderer runs every branch of a shader for every pixel.
+#include <algorithm>
 #include <cmath>
 
 #include "gfx/immediate.h"
@@ -17,6 +19,14 @@ namespace {
 constexpr int kBlurTaps = 8;
 constexpr int kWalkTaps = 8;
 constexpr double kExactSteps = 100.0;
+
+// Near the light, the walk is drawn into a rectangle this fraction of the window's width
+// and height from the light on every side; elsewhere into a target this many times
+// smaller than the walk's own. The light's surroundings show the thinnest streaks, and
+// a larger rectangle or a finer coarse target changes no frame by more than a few
+// hundredths of a dB (measured against the exact picture every second).
+constexpr double kNear = 0.2;
+constexpr int32_t kCoarse = 3;
 
 // The walk's target: the window's size divided by the least whole number that brings
 // its width to at most this many times the silhouette's. Across the shafts the picture
@@ -89,6 +99,64 @@ void drawStage(const FastShaftStage& stage, GLuint source, GLuint target, int32_
   glBindTexture(GL_TEXTURE_2D, source);
   drawShaftQuad(static_cast<float>(w), static_cast<float>(h));
 }
+
+// A rectangle of pixels, [x0, x1) x [y0, y1), from the bottom left.
+struct PixelRect {
+  int32_t x0, y0, x1, y1;
+};
+
+// Where the walk is drawn at its full size, in window pixels: around the light, where
+// its streaks are thinnest, on whole texels of the coarse target. Away from it the
+// shafts are wide, and the coarse walk is stretched over the window instead. Empty
+// when the light is far outside the window.
+PixelRect nearRect(const FastLightShafts& fast, const ViewSizes& sizes, Vec2 light) {
+  const int32_t cell = fast.coarseDivisor;
+  const auto snap = [cell](double x, int32_t limit) {
+    return std::clamp(static_cast<int32_t>(std::lround(x / cell)) * cell, 0, limit);
+  };
+  const double w = sizes.windowWidth, h = sizes.windowHeight;
+  const double cx = static_cast<double>(light.u) * w, cy = static_cast<double>(light.v) * h;
+  return PixelRect{snap(cx - kNear * w, sizes.windowWidth), snap(cy - kNear * h, sizes.windowHeight),
+                   snap(cx + kNear * w, sizes.windowWidth), snap(cy + kNear * h, sizes.windowHeight)};
+}
+
+bool empty(const PixelRect& r) { return r.x0 >= r.x1 || r.y0 >= r.y1; }
+
+void scissor(const PixelRect& r) { glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); }
+
+// The walk into the coarse target, whole, and into the full-size one near the light, a
+// texel beyond it on every side for the stretch's linear filter to read.
+void drawWalks(const FastLightShafts& fast, const PixelRect& near) {
+  drawStage(fast.walk, fast.blurred.colour, fast.coarse.framebuffer, fast.coarseWidth, fast.coarseHeight);
+  if (empty(near)) return;
+  const int32_t d = fast.divisor;
+  glEnable(GL_SCISSOR_TEST);
+  scissor(PixelRect{near.x0 / d - 1, near.y0 / d - 1, near.x1 / d + 1, near.y1 / d + 1});
+  drawStage(fast.walk, fast.blurred.colour, fast.target.framebuffer, fast.width, fast.height);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+// Each window pixel gets one of the two walks: the full-size one near the light, the
+// coarse one in the bands around it.
+void drawStretches(const FastLightShafts& fast, const ViewSizes& sizes, const PixelRect& near) {
+  const int32_t w = sizes.windowWidth, h = sizes.windowHeight;
+  glEnable(GL_SCISSOR_TEST);
+  if (empty(near)) {
+    scissor(PixelRect{0, 0, w, h});
+    drawStage(fast.stretch, fast.coarse.colour, 0, w, h);
+  } else {
+    const PixelRect bands[] = {{0, 0, w, near.y0}, {0, near.y1, w, h}, {0, near.y0, near.x0, near.y1},
+                               {near.x1, near.y0, w, near.y1}};
+    for (const PixelRect& band : bands) {
+      if (empty(band)) continue;
+      scissor(band);
+      drawStage(fast.stretch, fast.coarse.colour, 0, w, h);
+    }
+    scissor(near);
+    drawStage(fast.stretch, fast.target.colour, 0, w, h);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
 }  // namespace
 
 void setLightShaftQuality(LightShafts& shafts, ShaftQuality quality) {
@@ -103,12 +171,26 @@ void resizeFastLightShafts(LightShafts& shafts) {
   fast.blurredHeight = sizes.framebufferHeight;
   int32_t divisor = 1;
   while (sizes.windowWidth > divisor * kWalkTexelsPerSilhouetteTexel * sizes.framebufferWidth) ++divisor;
+  fast.divisor = divisor;
+  fast.coarseDivisor = kCoarse * divisor;
+  fast.coarseWidth = divided(sizes.windowWidth, fast.coarseDivisor);
+  fast.coarseHeight = divided(sizes.windowHeight, fast.coarseDivisor);
   fast.width = divided(sizes.windowWidth, divisor);
   fast.height = divided(sizes.windowHeight, divisor);
   destroy_render_target(&fast.blurred);
   destroy_render_target(&fast.target);
+  destroy_render_target(&fast.coarse);
   create_render_target(&fast.blurred, fast.blurredWidth, fast.blurredHeight, kRenderTargetRgba8, nullptr);
   create_render_target(&fast.target, fast.width, fast.height, kRenderTargetRgba8, nullptr);
+  create_render_target(&fast.coarse, fast.coarseWidth, fast.coarseHeight, kRenderTargetRgba8, nullptr);
+  // Stretched over the window, the walks' edge texels reach its edges: the linear filter
+  // must not mix in the border beyond them.
+  for (const RenderTarget* walked : {&fast.target, &fast.coarse}) {
+    glBindTexture(GL_TEXTURE_2D, walked->colour);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void drawFastLightShafts(LightShafts& shafts) {
@@ -135,12 +217,13 @@ void drawFastLightShafts(LightShafts& shafts) {
   glUniform1f(fast.walk.weightLocation, shafts.weight);
   glUniform4fv(fast.walk.placesLocation, kWalkTaps / 4, places.walk);
   glUniform4fv(fast.walk.weightsLocation, kWalkTaps / 4, places.walkWeights);
-  drawStage(fast.walk, fast.blurred.colour, fast.target.framebuffer, fast.width, fast.height);
+  const PixelRect near = nearRect(fast, sizes, light);
+  drawWalks(fast, near);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
-  // The walk's target holds colour times alpha, as the exact pass's blend would add it.
+  // The walks' targets hold colour times alpha, as the exact pass's blend would add it.
   glBlendFunc(GL_ONE, GL_ONE);
-  drawStage(fast.stretch, fast.target.colour, 0, sizes.windowWidth, sizes.windowHeight);
+  drawStretches(fast, sizes, near);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glUseProgram(0);
   // Texture unit 0 is left with the silhouette, as the exact composite leaves it.
