@@ -24,11 +24,13 @@ struct FastShaftStage {
 // The fast composite's own objects, made when fast quality is first chosen.
 struct FastLightShafts {
   bool made;
-  RenderTarget blurred;  // the silhouette blurred along the lines to the light
-  RenderTarget target;   // the walk near the light, a fraction of the window's size
-  RenderTarget coarse;   // the walk away from it, at a fraction of that size
-  int32_t blurredWidth, blurredHeight, width, height, coarseWidth, coarseHeight;
-  int32_t divisor, coarseDivisor;  // window pixels to a texel of target, of coarse
+  RenderTarget blurred;        // the silhouette blurred along the lines to the light
+  RenderTarget blurredCoarse;  // the same at a fraction of its size, for the coarse walk
+  RenderTarget target;         // the walk near the light, a fraction of the window's size
+  RenderTarget coarse;         // the walk away from it, at a fraction of that size
+  int32_t blurredWidth, blurredHeight, blurredCoarseWidth, blurredCoarseHeight;
+  int32_t width, height, coarseWidth, coarseHeight;
+  int32_t divisor, coarseDivisor;      // window pixels to a texel of target, of coarse
   FastShaftStage blur, walk, stretch;  // "GODRAYS BLUR", "GODRAYS WALK", "GODRAYS STRETCH"
 };
 

@@ -23,10 +23,14 @@ constexpr double kExactSteps = 100.0;
 // Near the light, the walk is drawn into a rectangle this fraction of the window's width
 // and height from the light on every side; elsewhere into a target this many times
 // smaller than the walk's own. The light's surroundings show the thinnest streaks, and
-// a larger rectangle or a finer coarse target changes no frame by more than a few
-// hundredths of a dB (measured against the exact picture every second).
+// a larger rectangle or a finer coarse target gains no frame more than a few tenths of
+// a dB of PSNR against the exact picture (measured every second where shafts show).
 constexpr double kNear = 0.2;
 constexpr int32_t kCoarse = 3;
+// The coarse walk reads a blur this many times smaller than the silhouette each way.
+// Its taps near the light set the angles of the shafts far from it: at 1.5 the lowest
+// PSNR of a frame falls from 42.3 to 41.5 dB, at 2 to 40.5, at 3 to 38.4.
+constexpr double kCoarseBlur = 1.5;
 
 // The walk's target: the window's size divided by the least whole number that brings
 // its width to at most this many times the silhouette's. Across the shafts the picture
@@ -124,10 +128,31 @@ bool empty(const PixelRect& r) { return r.x0 >= r.x1 || r.y0 >= r.y1; }
 
 void scissor(const PixelRect& r) { glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); }
 
+// The blur for the coarse walk, whole, and at full size where the walk near the light
+// reads: its rectangle and the light, on the lines between them, a texel beyond.
+void drawBlurs(const FastLightShafts& fast, const ViewSizes& sizes, GLuint silhouette, const PixelRect& near,
+               Vec2 light) {
+  drawStage(fast.blur, silhouette, fast.blurredCoarse.framebuffer, fast.blurredCoarseWidth,
+            fast.blurredCoarseHeight);
+  if (empty(near)) return;
+  const double sx = static_cast<double>(fast.blurredWidth) / sizes.windowWidth;
+  const double sy = static_cast<double>(fast.blurredHeight) / sizes.windowHeight;
+  const double lx = static_cast<double>(light.u) * fast.blurredWidth;
+  const double ly = static_cast<double>(light.v) * fast.blurredHeight;
+  const auto low = [](double a, double b) { return static_cast<int32_t>(std::floor(std::min(a, b))) - 1; };
+  const auto high = [](double a, double b) { return static_cast<int32_t>(std::ceil(std::max(a, b))) + 1; };
+  glEnable(GL_SCISSOR_TEST);
+  scissor(PixelRect{low(near.x0 * sx, lx), low(near.y0 * sy, ly), high(near.x1 * sx, lx),
+                    high(near.y1 * sy, ly)});
+  drawStage(fast.blur, silhouette, fast.blurred.framebuffer, fast.blurredWidth, fast.blurredHeight);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 // The walk into the coarse target, whole, and into the full-size one near the light, a
 // texel beyond it on every side for the stretch's linear filter to read.
 void drawWalks(const FastLightShafts& fast, const PixelRect& near) {
-  drawStage(fast.walk, fast.blurred.colour, fast.coarse.framebuffer, fast.coarseWidth, fast.coarseHeight);
+  drawStage(fast.walk, fast.blurredCoarse.colour, fast.coarse.framebuffer, fast.coarseWidth,
+            fast.coarseHeight);
   if (empty(near)) return;
   const int32_t d = fast.divisor;
   glEnable(GL_SCISSOR_TEST);
@@ -145,7 +170,9 @@ void drawStretches(const FastLightShafts& fast, const ViewSizes& sizes, const Pi
     scissor(PixelRect{0, 0, w, h});
     drawStage(fast.stretch, fast.coarse.colour, 0, w, h);
   } else {
-    const PixelRect bands[] = {{0, 0, w, near.y0}, {0, near.y1, w, h}, {0, near.y0, near.x0, near.y1},
+    const PixelRect bands[] = {{0, 0, w, near.y0},
+                               {0, near.y1, w, h},
+                               {0, near.y0, near.x0, near.y1},
                                {near.x1, near.y0, w, near.y1}};
     for (const PixelRect& band : bands) {
       if (empty(band)) continue;
@@ -169,6 +196,8 @@ void resizeFastLightShafts(LightShafts& shafts) {
   const ViewSizes& sizes = shafts.sizes;
   fast.blurredWidth = sizes.framebufferWidth;
   fast.blurredHeight = sizes.framebufferHeight;
+  fast.blurredCoarseWidth = static_cast<int32_t>(std::ceil(fast.blurredWidth / kCoarseBlur));
+  fast.blurredCoarseHeight = static_cast<int32_t>(std::ceil(fast.blurredHeight / kCoarseBlur));
   int32_t divisor = 1;
   while (sizes.windowWidth > divisor * kWalkTexelsPerSilhouetteTexel * sizes.framebufferWidth) ++divisor;
   fast.divisor = divisor;
@@ -178,9 +207,12 @@ void resizeFastLightShafts(LightShafts& shafts) {
   fast.width = divided(sizes.windowWidth, divisor);
   fast.height = divided(sizes.windowHeight, divisor);
   destroy_render_target(&fast.blurred);
+  destroy_render_target(&fast.blurredCoarse);
   destroy_render_target(&fast.target);
   destroy_render_target(&fast.coarse);
   create_render_target(&fast.blurred, fast.blurredWidth, fast.blurredHeight, kRenderTargetRgba8, nullptr);
+  create_render_target(&fast.blurredCoarse, fast.blurredCoarseWidth, fast.blurredCoarseHeight,
+                       kRenderTargetRgba8, nullptr);
   create_render_target(&fast.target, fast.width, fast.height, kRenderTargetRgba8, nullptr);
   create_render_target(&fast.coarse, fast.coarseWidth, fast.coarseHeight, kRenderTargetRgba8, nullptr);
   // Stretched over the window, the walks' edge texels reach its edges: the linear filter
@@ -209,15 +241,14 @@ void drawFastLightShafts(LightShafts& shafts) {
   glUseProgram(fast.blur.program);
   glUniform2f(fast.blur.lightPositionLocation, light.u, light.v);
   glUniform4fv(fast.blur.placesLocation, kBlurTaps / 4, places.blur);  // four to a vec4
-  drawStage(fast.blur, shafts.godraysTarget.colour, fast.blurred.framebuffer, fast.blurredWidth,
-            fast.blurredHeight);
+  const PixelRect near = nearRect(fast, sizes, light);
+  drawBlurs(fast, sizes, shafts.godraysTarget.colour, near, light);
   glUseProgram(fast.walk.program);
   glUniform2f(fast.walk.lightPositionLocation, light.u, light.v);
   glUniform1f(fast.walk.exposureLocation, shafts.exposure);
   glUniform1f(fast.walk.weightLocation, shafts.weight);
   glUniform4fv(fast.walk.placesLocation, kWalkTaps / 4, places.walk);
   glUniform4fv(fast.walk.weightsLocation, kWalkTaps / 4, places.walkWeights);
-  const PixelRect near = nearRect(fast, sizes, light);
   drawWalks(fast, near);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
