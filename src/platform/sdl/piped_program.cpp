@@ -137,6 +137,8 @@ PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pend
   return p;
 }
 
+std::string piped_program_next_second_argument() { return "pipe:3"; }
+
 std::string piped_program_second_input(const PipedProgram* p) {
   return "/dev/fd/" + std::to_string(p->second);
 }
