@@ -96,9 +96,16 @@ bool finish_io(HANDLE h, OVERLAPPED* o, BOOL begun, const HANDLE* others, DWORD 
   return GetOverlappedResult(h, o, moved, FALSE) != 0;
 }
 
-bool connect(HANDLE pipe, HANDLE event, const HANDLE* others, DWORD count) {
+// An OVERLAPPED for a new operation that signals `event`, cleared of the last one's.
+OVERLAPPED overlapped(HANDLE event) {
+  ResetEvent(event);
   OVERLAPPED o{};
   o.hEvent = event;
+  return o;
+}
+
+bool connect(HANDLE pipe, HANDLE event, const HANDLE* others, DWORD count) {
+  OVERLAPPED o = overlapped(event);
   DWORD ignored = 0;
   return finish_io(pipe, &o, ConnectNamedPipe(pipe, &o), others, count, &ignored);
 }
@@ -113,16 +120,14 @@ void relay(PipedProgram* p) {
   bool open = event != nullptr && connect(p->sink, event, stop_or_gone, 1) &&
               connect(p->second, event, stop_or_gone, 2);
   while (open) {
-    OVERLAPPED o{};
-    o.hEvent = event;
+    OVERLAPPED o = overlapped(event);
     DWORD n = 0;
     // Ends when our sink has closed its end (all is carried over), or the program is gone.
     if (!finish_io(p->sink, &o, ReadFile(p->sink, buffer.data(), kRelayBytes, nullptr, &o), &p->process, 1,
                    &n))
       break;
     for (DWORD done = 0; open && done < n;) {
-      OVERLAPPED w{};
-      w.hEvent = event;
+      OVERLAPPED w = overlapped(event);
       DWORD wrote = 0;
       open = finish_io(p->second, &w, WriteFile(p->second, buffer.data() + done, n - done, nullptr, &w),
                        &p->process, 1, &wrote) &&
@@ -172,47 +177,54 @@ bool make_input_pipe(HANDLE* read_end, HANDLE* write_end) {
   return true;
 }
 
+// An inheritable copy of one of our standard handles, for the program; null where we
+// have none.
+HANDLE inheritable_copy(DWORD which) {
+  HANDLE ours = GetStdHandle(which);
+  HANDLE copy = nullptr;
+  if (ours == nullptr || ours == INVALID_HANDLE_VALUE ||
+      !DuplicateHandle(GetCurrentProcess(), ours, GetCurrentProcess(), &copy, 0, TRUE,
+                       DUPLICATE_SAME_ACCESS)) {
+    return nullptr;
+  }
+  return copy;
+}
+
 // Starts `program` with `argv` as its command line, the read end of `input` as its
-// standard input and our own output and errors as its. It inherits only those.
+// standard input and copies of our own output and errors as its. It inherits only those.
 bool spawn(PipedProgram* p, const std::wstring& program, const std::vector<std::string>& argv, HANDLE input,
            DWORD* error) {
   std::wstring line = command_line_wide(command_line_join(argv));
-  HANDLE inherited[3] = {input, nullptr, nullptr};
-  DWORD count = 1;
   STARTUPINFOEXW start{};
   start.StartupInfo.cb = sizeof(start);
   start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
   start.StartupInfo.hStdInput = input;
-  start.StartupInfo.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  start.StartupInfo.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  // Our output and errors, where they are handles the program can be given.
+  start.StartupInfo.hStdOutput = inheritable_copy(STD_OUTPUT_HANDLE);
+  start.StartupInfo.hStdError = inheritable_copy(STD_ERROR_HANDLE);
+  HANDLE inherited[3] = {input};
+  DWORD count = 1;
   for (HANDLE h : {start.StartupInfo.hStdOutput, start.StartupInfo.hStdError}) {
-    DWORD flags = 0;
-    if (h != nullptr && h != INVALID_HANDLE_VALUE && h != inherited[count - 1] &&
-        GetHandleInformation(h, &flags) && (flags & HANDLE_FLAG_INHERIT) != 0) {
-      inherited[count++] = h;
-    }
+    if (h != nullptr) inherited[count++] = h;
   }
   SIZE_T size = 0;
   InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
   std::vector<unsigned char> attributes(size);
   start.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
-  if (!InitializeProcThreadAttributeList(start.lpAttributeList, 1, 0, &size) ||
-      !UpdateProcThreadAttribute(start.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                 count * sizeof(HANDLE), nullptr, nullptr)) {
-    *error = GetLastError();
-    return false;
-  }
+  const bool listed = InitializeProcThreadAttributeList(start.lpAttributeList, 1, 0, &size);
+  bool ok = listed && UpdateProcThreadAttribute(start.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                                inherited, count * sizeof(HANDLE), nullptr, nullptr);
   // A process group of its own: Ctrl-C in the console reaches only us, and we end the
   // program by closing its input, so what it has made is completed. Without a console
   // of ours it gets none (no window of its own).
   DWORD flags = EXTENDED_STARTUPINFO_PRESENT | CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT;
   if (GetConsoleWindow() == nullptr) flags |= CREATE_NO_WINDOW;
   PROCESS_INFORMATION started{};
-  const BOOL ok = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
-                                 nullptr, &start.StartupInfo, &started);
+  ok = ok && CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                            &start.StartupInfo, &started);
   *error = ok ? 0 : GetLastError();
-  DeleteProcThreadAttributeList(start.lpAttributeList);
+  if (listed) DeleteProcThreadAttributeList(start.lpAttributeList);
+  close_handle(&start.StartupInfo.hStdOutput);
+  close_handle(&start.StartupInfo.hStdError);
   if (!ok) return false;
   CloseHandle(started.hThread);
   p->process = started.hProcess;
