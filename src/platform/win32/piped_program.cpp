@@ -284,7 +284,10 @@ PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pend
     // Nothing could be fed without them: the program sees its inputs end, and ends.
     *error = std::string("cannot start the writing thread: ") + e.what();
     if (p->writer.joinable()) {
-      p->closing = true;
+      {
+        std::lock_guard<std::mutex> lock(p->mutex);
+        p->closing = true;
+      }
       p->changed.notify_all();
       p->writer.join();
     }
