@@ -8,15 +8,13 @@
 // first, may read a frame from it before it opens the second input, and our sink may
 // write before the program has opened anything.
 // What goes to the standard input is written by a thread of ours, as on POSIX systems
-// (see the notes there): the buffers of pending writes are kept and reused.
+// (see the notes there, and platform/pending_writes.h).
 #include <windows.h>
 
-#include <condition_variable>
-#include <cstdio>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "platform/pending_writes.h"
 #include "platform/piped_program.h"
 #include "platform/win32/command_line.h"
 
@@ -27,15 +25,8 @@ struct PipedProgram {
   HANDLE sink = nullptr;    // the named pipe our sink writes into (server end)
   HANDLE stop = nullptr;    // set when finishing: nothing more will connect
   std::string sink_name;
-  std::thread writer;
+  PendingWrites writes;  // to its standard input
   std::thread relay;
-  std::mutex mutex;  // guards what follows
-  std::condition_variable changed;
-  std::vector<std::vector<unsigned char>> buffers;  // a ring of the pending writes
-  int first = 0;                                    // the buffer written next
-  int pending = 0;                                  // buffers waiting to be written
-  bool closing = false;
-  bool failed = false;
 };
 
 namespace {
@@ -153,22 +144,6 @@ bool write_all(HANDLE h, const unsigned char* b, size_t count) {
   return true;
 }
 
-void write_pending(PipedProgram* p) {
-  std::unique_lock<std::mutex> lock(p->mutex);
-  for (;;) {
-    p->changed.wait(lock, [p] { return p->pending > 0 || p->closing; });
-    if (p->pending == 0) return;  // closing, and everything written
-    const std::vector<unsigned char>& b = p->buffers[static_cast<size_t>(p->first)];
-    lock.unlock();
-    const bool ok = !p->failed && write_all(p->input, b.data(), b.size());
-    lock.lock();
-    p->failed = p->failed || !ok;
-    p->first = (p->first + 1) % static_cast<int>(p->buffers.size());
-    --p->pending;
-    p->changed.notify_all();
-  }
-}
-
 // The program's standard input: the read end inheritable, ours not.
 bool make_input_pipe(HANDLE* read_end, HANDLE* write_end) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -256,7 +231,6 @@ PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pend
     return nullptr;
   }
   auto* p = new PipedProgram{};
-  p->buffers.resize(static_cast<size_t>(pending < 1 ? 1 : pending));
   p->sink_name = pipe_name(number, "-sink");
   p->second = make_named_pipe(pipe_name(number, ""), PIPE_ACCESS_OUTBOUND);
   p->sink = make_named_pipe(p->sink_name, PIPE_ACCESS_INBOUND);
@@ -278,19 +252,13 @@ PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pend
     return nullptr;
   }
   try {
-    p->writer = std::thread(write_pending, p);
+    pending_writes_start(&p->writes, pending,
+                         [p](const unsigned char* b, size_t n) { return write_all(p->input, b, n); });
     p->relay = std::thread(relay, p);
   } catch (const std::system_error& e) {
     // Nothing could be fed without them: the program sees its inputs end, and ends.
     *error = std::string("cannot start the writing thread: ") + e.what();
-    if (p->writer.joinable()) {
-      {
-        std::lock_guard<std::mutex> lock(p->mutex);
-        p->closing = true;
-      }
-      p->changed.notify_all();
-      p->writer.join();
-    }
+    pending_writes_finish(&p->writes);
     close_handle(&p->input);
     close_handle(&p->second);
     WaitForSingleObject(p->process, INFINITE);
@@ -303,24 +271,11 @@ PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pend
 std::string piped_program_second_input(const PipedProgram* p) { return p->sink_name; }
 
 bool piped_program_write(PipedProgram* p, const void* bytes, size_t count) {
-  std::unique_lock<std::mutex> lock(p->mutex);
-  const int slots = static_cast<int>(p->buffers.size());
-  p->changed.wait(lock, [p, slots] { return p->pending < slots || p->failed; });
-  if (p->failed) return false;
-  const auto* b = static_cast<const unsigned char*>(bytes);
-  p->buffers[static_cast<size_t>((p->first + p->pending) % slots)].assign(b, b + count);
-  ++p->pending;
-  p->changed.notify_all();
-  return true;
+  return pending_writes_add(&p->writes, bytes, count);
 }
 
 PipedProgramEnd piped_program_finish(PipedProgram* p) {
-  {
-    std::lock_guard<std::mutex> lock(p->mutex);
-    p->closing = true;
-  }
-  p->changed.notify_all();
-  p->writer.join();
+  const bool written = pending_writes_finish(&p->writes);
   close_handle(&p->input);
   // Our sink has closed its end; a pipe nobody opened has no more to wait for.
   SetEvent(p->stop);
@@ -328,7 +283,7 @@ PipedProgramEnd piped_program_finish(PipedProgram* p) {
   WaitForSingleObject(p->process, INFINITE);
   DWORD code = 0;
   PipedProgramEnd end;
-  end.write_failed = p->failed;
+  end.write_failed = !written;
   if (GetExitCodeProcess(p->process, &code)) end.status = static_cast<int>(code);
   release(p);
   return end;
