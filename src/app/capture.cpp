@@ -65,7 +65,7 @@ void remove_partial() {
 }
 
 // Raw RGB frames (bottom row first, as GL reads them) on its standard input, the WAV
-// stream on descriptor 3; H.264 and AAC out. Both inputs are fully described, so
+// stream on its second input; H.264 and AAC out. Both inputs are fully described, so
 // ffmpeg must not read ahead to probe them: it opens them one after the other, and
 // reading far into one while we wait to write the other would stall us both. Once
 // open, each input has a reader thread with a long queue, and they are read side by side.
@@ -73,12 +73,12 @@ std::vector<std::string> encoder_arguments(const CaptureSettings& s, int width, 
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   // One input per line: the frames, then the sound, then the output.
   // clang-format off
-  return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+  return {s.ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
           "-probesize", "32", "-analyzeduration", "0", "-thread_queue_size", "4096",
           "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size,
           "-framerate", std::to_string(s.fps), "-i", "pipe:0",
           "-probesize", "32", "-analyzeduration", "0", "-thread_queue_size", "4096",
-          "-f", "wav", "-ignore_length", "1", "-i", "pipe:3",
+          "-f", "wav", "-ignore_length", "1", "-i", piped_program_next_second_argument(),
           // x264 wants even sizes: a row or column of black makes them so.
           "-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
           "-c:a", "aac", utf8_of_path(encoder_output(s))};
@@ -93,10 +93,16 @@ bool start_encoder(const CaptureSettings& s, int width, int height) {
   // worth of them may be pending.
   g_encoder = piped_program_start(encoder_arguments(s, width, height), s.fps + 1, &error, &missing);
   if (g_encoder != nullptr) return true;
-  if (missing) {
+  if (missing && s.ffmpeg == CaptureSettings().ffmpeg) {
     std::fprintf(stderr,
-                 "kelvaron: --video needs ffmpeg, which is not installed; install it "
-                 "(on Debian: apt-get install ffmpeg) or use --capture DIR for PNG and WAV files\n");
+                 "kelvaron: --video needs ffmpeg, which is not installed; install it (on Debian: apt-get "
+                 "install ffmpeg; on Windows: put ffmpeg.exe on PATH or name it with --ffmpeg) or use "
+                 "--capture DIR for PNG and WAV files\n");
+  } else if (missing) {
+    std::fprintf(stderr,
+                 "kelvaron: --video needs ffmpeg, and there is no program %s (--ffmpeg); name one that "
+                 "exists or use --capture DIR for PNG and WAV files\n",
+                 s.ffmpeg.c_str());
   } else {
     std::fprintf(stderr, "kelvaron: cannot start ffmpeg: %s\n", error.c_str());
   }

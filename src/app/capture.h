@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "platform/image_file.h"
 
@@ -21,6 +22,8 @@ struct CaptureSettings {
   // frames queued behind the one being written (0: on the capture's own thread).
   PngEncoding png_encoding = PngEncoding::kFast;
   int queued_frames = 2;
+  // The program that makes a video: a file name, or a name looked up on PATH.
+  std::string ffmpeg = "ffmpeg";
 };
 
 // Before the director's set-up: the virtual clock, the offline audio sink and the

@@ -101,9 +101,9 @@ int run_demo(const Options& options) {
     std::fprintf(stderr, "kelvaron: vsync: the driver does not wait for the display (%s); frames go out as drawn\n",
                  platform_last_error());
   }
-  const CaptureSettings capture{path_from_utf8(options.capture.value_or("")), path_from_utf8(options.video.value_or("")),
-                                options.fps,
-                                options.from, options.seconds.value_or(0)};
+  CaptureSettings capture{path_from_utf8(options.capture.value_or("")), path_from_utf8(options.video.value_or("")),
+                          options.fps, options.from, options.seconds.value_or(0)};
+  capture.ffmpeg = options.ffmpeg.value_or(capture.ffmpeg);
   const bool capturing = options.capture || options.video;
   if (capturing && !prepare_capture(capture, g_settings.width, g_settings.height)) {
     return fail_startup(options.video ? "the video cannot be made" : "the capture folder cannot be made");

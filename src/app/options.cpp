@@ -134,6 +134,8 @@ void add_options(CLI::App& app, Options* o, std::string* size, Flags* flags) {
   auto* capture =
       app.add_option("--capture", o->capture, "render frames (PNG) and sound (WAV) into DIR, headless");
   app.add_option("--video", o->video, "render into a video FILE through ffmpeg, headless")->excludes(capture);
+  app.add_option("--ffmpeg", o->ffmpeg, "--video: the ffmpeg PROGRAM to run (else ffmpeg from PATH)")
+      ->check(CLI::Validator(check_not_empty, "PROGRAM"));
   app.add_option("--from", o->from, "capture from this many seconds of demo time on")
       ->check(CLI::Validator(check_time, "SECONDS"));
   app.add_option("--fps", o->fps, "capture frame rate")->check(CLI::Range(1, 240));
@@ -171,6 +173,8 @@ ParseResult parse_options(int argc, char** argv, Options* o) {
   if (const std::string benchmark = check_benchmark(*o); !benchmark.empty())
     return {ParseResult::kExit, 2, "kelvaron: " + benchmark + " (see --help)\n"};
   const bool capturing = o->capture || o->video;
+  if (o->ffmpeg && !o->video)
+    return {ParseResult::kExit, 2, "kelvaron: --ffmpeg needs --video (see --help)\n"};
   if (capturing && !o->seconds)
     return {ParseResult::kExit, 2, "kelvaron: --capture and --video need --seconds (see --help)\n"};
   if (o->from > 0 && !capturing && !o->benchmark)

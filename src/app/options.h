@@ -17,6 +17,7 @@ struct Options {
   std::optional<double> seconds;       // end after this much demo time
   std::optional<std::string> capture;  // render frames and sound into this folder
   std::optional<std::string> video;    // or pipe them into ffmpeg, making this file
+  std::optional<std::string> ffmpeg;   // --video: run this program as ffmpeg
   int fps = 30;                        // capture frame rate
   double from = 0;                     // capture from this demo time on
   // How finely the light shafts are drawn: "exact", "fast" or "auto" (measured at

@@ -1,7 +1,8 @@
-// Another program run with two pipes into it: one on its standard input, one on its file
-// descriptor 3 (which it opens as "pipe:3", say). Used to hand frames and sound to an
-// encoder as they are made. The program is started from an argument vector, never
-// through a shell. Main thread.
+// Another program run with two pipes into it: one on its standard input, and a second
+// input it opens by the argument piped_program_next_second_argument gives (its file
+// descriptor 3 on POSIX systems, "pipe:3"; a named pipe on Windows). Used to hand frames
+// and sound to an encoder as they are made. The program is started from an argument
+// vector, never through a shell. Main thread.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -15,7 +16,11 @@ struct PipedProgram;  // opaque
 PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pending, std::string* error,
                                   bool* missing);
 
-// A file name that opens the write end of the pipe to its descriptor 3 (for code that
+// How the program that the next piped_program_start starts names its second input, for
+// its arguments: "pipe:3", or the name of the pipe that will be made for it.
+std::string piped_program_next_second_argument();
+
+// A file name that opens the write end of the pipe to its second input (for code that
 // writes to a named file, such as the offline sound sink).
 std::string piped_program_second_input(const PipedProgram* program);
 

@@ -212,6 +212,19 @@ TEST(Capture, VideoGoesThroughFfmpegOrSaysHowToGetIt) {
   const std::string err = dir.read_file("err.txt");
   EXPECT_NE(err.find("needs ffmpeg, which is not installed"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir.path() + "/none.mp4"));
+  // --ffmpeg names the program, which is then not looked up on PATH.
+  std::string ffmpeg = output_of("command -v ffmpeg");
+  while (!ffmpeg.empty() && ffmpeg.back() == '\n') ffmpeg.pop_back();
+  ASSERT_EQ(
+      run_demo(dir, "--video named.mp4 --seconds 1 --size 64x48 --ffmpeg " + ffmpeg, "PATH=/nonexistent"), 0)
+      << dir.read_file("err.txt");
+  EXPECT_EQ(files_starting(dir.path(), "named"), std::vector<std::string>{"named.mp4"});
+  EXPECT_EQ(run_demo(dir, "--video none.mp4 --seconds 1 --size 64x48 --ffmpeg /nonexistent/ffmpeg"), 1);
+  const std::string named_err = dir.read_file("err.txt");
+  EXPECT_NE(named_err.find("needs ffmpeg, and there is no program /nonexistent/ffmpeg (--ffmpeg)"),
+            std::string::npos)
+      << named_err;
+  EXPECT_FALSE(fs::exists(dir.path() + "/none.mp4"));
 }
 
 // A full disk (a file pointed at /dev/full: ENOSPC) or a file-size limit (EFBIG) at each
@@ -349,16 +362,17 @@ TEST(Capture, AnEncoderThatEndsLeavesNoVideo) {
     EXPECT_EQ(err.find("/dev/fd"), std::string::npos) << err;
     EXPECT_TRUE(files_starting(dir.path(), "v.").empty()) << "no video and no partial file";
   }
-  {
-    // An output ffmpeg refuses (an encoder option it does not know would do the same):
-    // a name in a folder that is not there.
-    SCOPED_TRACE("ffmpeg failing");
+  // An output ffmpeg refuses (an encoder option it does not know would do the same): a
+  // name in a folder that is not there; and an encoder that exits at once.
+  for (const char* video : {"--video nofolder/v.mp4", "--video v.mp4 --ffmpeg false"}) {
+    SCOPED_TRACE(video);
     ScopedWorkDir dir;
-    EXPECT_EQ(run_demo(dir, "--video nofolder/v.mp4" + args), 1);
+    EXPECT_EQ(run_demo(dir, video + args), 1);
     const std::string err = dir.read_file("err.txt");
     EXPECT_NE(err.find("kelvaron: ffmpeg ended during the capture (status 1) at frame "), std::string::npos)
         << err;
     EXPECT_FALSE(fs::exists(dir.path() + "/nofolder")) << err;
+    EXPECT_TRUE(files_starting(dir.path(), "v.").empty()) << "no video and no partial file";
   }
   {
     SCOPED_TRACE("a video already there");

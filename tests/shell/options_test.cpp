@@ -44,6 +44,8 @@ TEST(Options, BadValuesExitWithStatusTwoAndOneLine) {
       {"--from", "5"},                                           // nothing to capture
       {"--capture", "c", "--video", "v.mp4", "--seconds", "2"},  // one or the other
       {"--video", "v.mp4"},                                      // no end
+      {"--ffmpeg", "ffmpeg.exe", "--capture", "c", "--seconds", "2"},  // only a video runs it
+      {"--video", "v.mp4", "--seconds", "2", "--ffmpeg", ""},
       {"--capture", "c", "--from", "5", "--seconds", "2"},       // starts after its end
       {"--capture", "c", "--from", "-1", "--seconds", "2"},
       {"--dev", "--shader-dir", "/nonexistent/shaders"},  // no such folder
@@ -92,6 +94,19 @@ TEST(Options, ShaderDirNamesTheFolderThatIsNotThere) {
   ASSERT_EQ(parse({"--dev", "--shader-dir", KELVARON_SOURCE_DIR "/shaders"}, &o).kind, ParseResult::kRun);
   EXPECT_TRUE(o.dev);
   EXPECT_EQ(o.shader_dir, KELVARON_SOURCE_DIR "/shaders");
+}
+
+// The encoder is any program named, with spaces and all; without --ffmpeg none is set
+// (and the capture runs "ffmpeg" from PATH).
+TEST(Options, TheVideoTakesTheEncoderProgram) {
+  Options o;
+  ASSERT_EQ(parse({"--video", "v.mp4", "--seconds", "2", "--ffmpeg", "C:\\Program Files\\ff\\ffmpeg.exe"}, &o).kind,
+            ParseResult::kRun);
+  EXPECT_EQ(o.ffmpeg, "C:\\Program Files\\ff\\ffmpeg.exe");
+  EXPECT_TRUE(o.headless);
+  Options plain;
+  ASSERT_EQ(parse({"--video", "v.mp4", "--seconds", "2"}, &plain).kind, ParseResult::kRun);
+  EXPECT_FALSE(plain.ffmpeg.has_value());
 }
 
 TEST(Options, TheTimedemoTakesAStretchAndNeedsNoDialog) {

@@ -1,9 +1,8 @@
 // POSIX pipes and posix_spawnp. What goes to the program's standard input is written by
-// a thread of ours: a program that opens its inputs one after the other may wait for
-// the second before it reads the first (ffmpeg reads about a quarter second of sound
-// before its first frame), so the caller must be able to go on and feed the second
-// input while writes to the first are pending. The buffers of pending writes are kept
-// and reused, so steady writes of one size allocate nothing once they are all made.
+// a thread of ours (platform/pending_writes.h): a program that opens its inputs one after
+// the other may wait for the second before it reads the first (ffmpeg reads about a
+// quarter second of sound before its first frame), so the caller must be able to go on
+// and feed the second input while writes to the first are pending.
 #include "platform/piped_program.h"
 
 #include <fcntl.h>
@@ -13,26 +12,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <system_error>
-#include <thread>
+
+#include "platform/pending_writes.h"
 
 extern char** environ;
 
 struct PipedProgram {
   pid_t pid = -1;
-  int input = -1;   // write end of its standard input
-  int second = -1;  // write end of its descriptor 3
-  std::thread writer;
-  std::mutex mutex;  // guards what follows
-  std::condition_variable changed;
-  std::vector<std::vector<unsigned char>> buffers;  // a ring of the pending writes
-  int first = 0;                                    // the buffer written next
-  int pending = 0;                                  // buffers waiting to be written
-  bool closing = false;
-  bool failed = false;
+  int input = -1;        // write end of its standard input
+  int second = -1;       // write end of its descriptor 3
+  PendingWrites writes;  // to its standard input
 };
 
 namespace {
@@ -54,22 +45,6 @@ bool write_all(int fd, const unsigned char* b, size_t count) {
     count -= static_cast<size_t>(n);
   }
   return true;
-}
-
-void write_pending(PipedProgram* p) {
-  std::unique_lock<std::mutex> lock(p->mutex);
-  for (;;) {
-    p->changed.wait(lock, [p] { return p->pending > 0 || p->closing; });
-    if (p->pending == 0) return;  // closing, and everything written
-    const std::vector<unsigned char>& b = p->buffers[static_cast<size_t>(p->first)];
-    lock.unlock();
-    const bool ok = write_all(p->input, b.data(), b.size());
-    lock.lock();
-    p->failed = p->failed || !ok;
-    p->first = (p->first + 1) % static_cast<int>(p->buffers.size());
-    --p->pending;
-    p->changed.notify_all();
-  }
 }
 
 bool spawn(PipedProgram* p, const std::vector<std::string>& argv, int in_read, int second_read, int* error) {
@@ -110,7 +85,6 @@ PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pend
   // A program that goes away must not kill us with SIGPIPE: the write reports it.
   signal(SIGPIPE, SIG_IGN);
   auto* p = new PipedProgram{};
-  p->buffers.resize(static_cast<size_t>(pending < 1 ? 1 : pending));
   int spawn_error = 0;
   const bool started = spawn(p, argv, in[0], second[0], &spawn_error);
   close(in[0]);
@@ -125,7 +99,8 @@ PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pend
   p->input = in[1];
   p->second = second[1];
   try {
-    p->writer = std::thread(write_pending, p);
+    pending_writes_start(&p->writes, pending,
+                         [p](const unsigned char* b, size_t n) { return write_all(p->input, b, n); });
   } catch (const std::system_error& e) {
     // Nothing could be fed without the writer: the program sees its inputs end, and ends.
     *error = std::string("cannot start the writing thread: ") + e.what();
@@ -137,36 +112,25 @@ PipedProgram* piped_program_start(const std::vector<std::string>& argv, int pend
   return p;
 }
 
+std::string piped_program_next_second_argument() { return "pipe:3"; }
+
 std::string piped_program_second_input(const PipedProgram* p) {
   return "/dev/fd/" + std::to_string(p->second);
 }
 
 bool piped_program_write(PipedProgram* p, const void* bytes, size_t count) {
-  std::unique_lock<std::mutex> lock(p->mutex);
-  const int slots = static_cast<int>(p->buffers.size());
-  p->changed.wait(lock, [p, slots] { return p->pending < slots || p->failed; });
-  if (p->failed) return false;
-  const auto* b = static_cast<const unsigned char*>(bytes);
-  p->buffers[static_cast<size_t>((p->first + p->pending) % slots)].assign(b, b + count);
-  ++p->pending;
-  p->changed.notify_all();
-  return true;
+  return pending_writes_add(&p->writes, bytes, count);
 }
 
 PipedProgramEnd piped_program_finish(PipedProgram* p) {
-  {
-    std::lock_guard<std::mutex> lock(p->mutex);
-    p->closing = true;
-  }
-  p->changed.notify_all();
-  p->writer.join();
+  const bool written = pending_writes_finish(&p->writes);
   close_fd(&p->input);
   close_fd(&p->second);
   int raw = 0;
   while (waitpid(p->pid, &raw, 0) < 0 && errno == EINTR) {
   }
   PipedProgramEnd end;
-  end.write_failed = p->failed;
+  end.write_failed = !written;
   delete p;
   if (WIFEXITED(raw)) end.status = WEXITSTATUS(raw);
   if (WIFSIGNALED(raw)) end.signal = WTERMSIG(raw);
