@@ -130,11 +130,11 @@ void scissor(const PixelRect& r) { glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y
 
 // The blur for the coarse walk, whole, and at full size where the walk near the light
 // reads: its rectangle and the light, on the lines between them, a texel beyond.
-void drawBlurs(const FastLightShafts& fast, const ViewSizes& sizes, GLuint silhouette, const PixelRect& near,
-               Vec2 light) {
+void drawBlurs(const FastLightShafts& fast, const ViewSizes& sizes, GLuint silhouette,
+               const PixelRect& around, Vec2 light) {
   drawStage(fast.blur, silhouette, fast.blurredCoarse.framebuffer, fast.blurredCoarseWidth,
             fast.blurredCoarseHeight);
-  if (empty(near)) return;
+  if (empty(around)) return;
   const double sx = static_cast<double>(fast.blurredWidth) / sizes.windowWidth;
   const double sy = static_cast<double>(fast.blurredHeight) / sizes.windowHeight;
   const double lx = static_cast<double>(light.u) * fast.blurredWidth;
@@ -142,44 +142,44 @@ void drawBlurs(const FastLightShafts& fast, const ViewSizes& sizes, GLuint silho
   const auto low = [](double a, double b) { return static_cast<int32_t>(std::floor(std::min(a, b))) - 1; };
   const auto high = [](double a, double b) { return static_cast<int32_t>(std::ceil(std::max(a, b))) + 1; };
   glEnable(GL_SCISSOR_TEST);
-  scissor(PixelRect{low(near.x0 * sx, lx), low(near.y0 * sy, ly), high(near.x1 * sx, lx),
-                    high(near.y1 * sy, ly)});
+  scissor(PixelRect{low(around.x0 * sx, lx), low(around.y0 * sy, ly), high(around.x1 * sx, lx),
+                    high(around.y1 * sy, ly)});
   drawStage(fast.blur, silhouette, fast.blurred.framebuffer, fast.blurredWidth, fast.blurredHeight);
   glDisable(GL_SCISSOR_TEST);
 }
 
 // The walk into the coarse target, whole, and into the full-size one near the light, a
 // texel beyond it on every side for the stretch's linear filter to read.
-void drawWalks(const FastLightShafts& fast, const PixelRect& near) {
+void drawWalks(const FastLightShafts& fast, const PixelRect& around) {
   drawStage(fast.walk, fast.blurredCoarse.colour, fast.coarse.framebuffer, fast.coarseWidth,
             fast.coarseHeight);
-  if (empty(near)) return;
+  if (empty(around)) return;
   const int32_t d = fast.divisor;
   glEnable(GL_SCISSOR_TEST);
-  scissor(PixelRect{near.x0 / d - 1, near.y0 / d - 1, near.x1 / d + 1, near.y1 / d + 1});
+  scissor(PixelRect{around.x0 / d - 1, around.y0 / d - 1, around.x1 / d + 1, around.y1 / d + 1});
   drawStage(fast.walk, fast.blurred.colour, fast.target.framebuffer, fast.width, fast.height);
   glDisable(GL_SCISSOR_TEST);
 }
 
 // Each window pixel gets one of the two walks: the full-size one near the light, the
 // coarse one in the bands around it.
-void drawStretches(const FastLightShafts& fast, const ViewSizes& sizes, const PixelRect& near) {
+void drawStretches(const FastLightShafts& fast, const ViewSizes& sizes, const PixelRect& around) {
   const int32_t w = sizes.windowWidth, h = sizes.windowHeight;
   glEnable(GL_SCISSOR_TEST);
-  if (empty(near)) {
+  if (empty(around)) {
     scissor(PixelRect{0, 0, w, h});
     drawStage(fast.stretch, fast.coarse.colour, 0, w, h);
   } else {
-    const PixelRect bands[] = {{0, 0, w, near.y0},
-                               {0, near.y1, w, h},
-                               {0, near.y0, near.x0, near.y1},
-                               {near.x1, near.y0, w, near.y1}};
+    const PixelRect bands[] = {{0, 0, w, around.y0},
+                               {0, around.y1, w, h},
+                               {0, around.y0, around.x0, around.y1},
+                               {around.x1, around.y0, w, around.y1}};
     for (const PixelRect& band : bands) {
       if (empty(band)) continue;
       scissor(band);
       drawStage(fast.stretch, fast.coarse.colour, 0, w, h);
     }
-    scissor(near);
+    scissor(around);
     drawStage(fast.stretch, fast.target.colour, 0, w, h);
   }
   glDisable(GL_SCISSOR_TEST);
@@ -241,20 +241,20 @@ void drawFastLightShafts(LightShafts& shafts) {
   glUseProgram(fast.blur.program);
   glUniform2f(fast.blur.lightPositionLocation, light.u, light.v);
   glUniform4fv(fast.blur.placesLocation, kBlurTaps / 4, places.blur);  // four to a vec4
-  const PixelRect near = nearRect(fast, sizes, light);
-  drawBlurs(fast, sizes, shafts.godraysTarget.colour, near, light);
+  const PixelRect around = nearRect(fast, sizes, light);
+  drawBlurs(fast, sizes, shafts.godraysTarget.colour, around, light);
   glUseProgram(fast.walk.program);
   glUniform2f(fast.walk.lightPositionLocation, light.u, light.v);
   glUniform1f(fast.walk.exposureLocation, shafts.exposure);
   glUniform1f(fast.walk.weightLocation, shafts.weight);
   glUniform4fv(fast.walk.placesLocation, kWalkTaps / 4, places.walk);
   glUniform4fv(fast.walk.weightsLocation, kWalkTaps / 4, places.walkWeights);
-  drawWalks(fast, near);
+  drawWalks(fast, around);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   // The walks' targets hold colour times alpha, as the exact pass's blend would add it.
   glBlendFunc(GL_ONE, GL_ONE);
-  drawStretches(fast, sizes, near);
+  drawStretches(fast, sizes, around);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glUseProgram(0);
   // Texture unit 0 is left with the silhouette, as the exact composite leaves it.
