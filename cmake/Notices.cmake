@@ -1,15 +1,23 @@
-# kelvaron_notice(<package> <out_var> [FILES <first line of a Files field>...])
+# kelvaron_notice(<package> <out_var> [FILES <first line of a Files field>...]
+#                 [COPYRIGHT <file> ORIGIN <text>])
 #
 # The licence notice of third-party code inside the programs, as its Debian package's
 # copyright file states it: each paragraph named (by the first line of its Files
 # field; the package's "Files: *" paragraph when none is named), then, for each licence
-# that a paragraph only names, the stand-alone paragraph that spells it out, once.
+# that a paragraph only names (alone or in a choice or a union of licences), the
+# stand-alone paragraph that spells it out, once. The copyright file is the installed
+# package's, or COPYRIGHT (a source package's), then introduced by ORIGIN.
 function(kelvaron_notice package out_var)
-  cmake_parse_arguments(N "" "" "FILES" ${ARGN})
+  cmake_parse_arguments(N "" "COPYRIGHT;ORIGIN" "FILES" ${ARGN})
   if(NOT N_FILES)
     set(N_FILES "*")
   endif()
   set(file /usr/share/doc/${package}/copyright)
+  set(origin ${file})
+  if(N_COPYRIGHT)
+    set(file ${N_COPYRIGHT})
+    set(origin "${N_ORIGIN}")
+  endif()
   if(NOT EXISTS ${file})
     message(WARNING "${file} is missing; the notices will lack ${package}'s licence")
     set(${out_var} "" PARENT_SCOPE)
@@ -29,7 +37,8 @@ function(kelvaron_notice package out_var)
     string(SUBSTRING "${text}" 1 ${end} text)
     string(APPEND blocks "${text}\n")
     if(text MATCHES "\nLicense: ([^\n]+)\n$")
-      list(APPEND named "${CMAKE_MATCH_1}")
+      string(REGEX REPLACE " (or|and) " ";" each "${CMAKE_MATCH_1}")
+      list(APPEND named ${each})
     endif()
   endforeach()
   list(REMOVE_DUPLICATES named)
@@ -46,5 +55,5 @@ function(kelvaron_notice package out_var)
       string(APPEND blocks "${licence}\n")
     endif()
   endforeach()
-  set(${out_var} "From ${file}:\n\n${blocks}" PARENT_SCOPE)
+  set(${out_var} "From ${origin}:\n\n${blocks}" PARENT_SCOPE)
 endfunction()

@@ -65,5 +65,55 @@ kelvaron_notice(${mingw_package} KELVARON_MINGW_NOTICE FILES
   "mingw-w64-crt/misc/basename.c"
   "mingw-w64-libraries/winpthreads/*"
   "mingw-w64-libraries/winpthreads/include/pthread.h")
+
+# FLAC and Ogg Vorbis for kelvaron-xm: libsndfile and the codecs under it, static, as
+# scripts/windows-codecs builds them for the architecture (the cross builds' scripts pass
+# its prefix). Without it the tool writes WAV alone. Linked in the order each library
+# needs the next; their notices follow mingw-w64's in the zip.
+set(KELVARON_WINDOWS_CODECS "" CACHE PATH "prefix of scripts/windows-codecs ARCH; empty: kelvaron-xm writes WAV only")
+set(KELVARON_CODEC_NOTICES "")
+if(KELVARON_WINDOWS_CODECS)
+  set(KELVARON_CODEC_NOTICES [=[
+
+The codecs of kelvaron-xm.exe
+-----------------------------
+
+kelvaron-xm.exe writes FLAC and Ogg Vorbis files with libsndfile and the libraries
+under it, built from Debian's sources of them and linked into the program: libFLAC,
+libvorbis with its encoder, libogg, and libopus (which libsndfile is built with).
+libsndfile is under the GNU LGPL version 2.1 or later; the others are under BSD
+licences. Their notices follow, as Debian's source packages state them:
+]=])
+  add_library(kelvaron_sndfile INTERFACE)
+  foreach(lib sndfile FLAC opus vorbisenc vorbis ogg)
+    set(archive ${KELVARON_WINDOWS_CODECS}/lib/lib${lib}.a)
+    if(NOT EXISTS ${archive})
+      message(FATAL_ERROR "${archive} is missing: KELVARON_WINDOWS_CODECS must be a prefix that scripts/windows-codecs made")
+    endif()
+    target_link_libraries(kelvaron_sndfile INTERFACE ${archive})
+  endforeach()
+  target_include_directories(kelvaron_sndfile SYSTEM INTERFACE ${KELVARON_WINDOWS_CODECS}/include)
+  add_library(PkgConfig::SNDFILE ALIAS kelvaron_sndfile)
+
+  # The paragraphs of the files that the libraries are built from (the programs, tests,
+  # documents and other processors' code left out).
+  set(libogg_files "*")
+  set(libvorbis_files "*")
+  set(flac_files "include/FLAC++/*" "src/libFLAC/include/private/md5.h")
+  set(opus_files "*" "celt/laplace.*" "celt/x86/celt_lpc_sse.h" "celt/bands.*" "celt/ecintrin.h"
+    "celt/arch.h" "include/opus.h" "include/opus_projection.h" "celt/os_support.h" "celt/cwrs.*"
+    "celt/x86/pitch_sse.h" "celt/float_cast.h" "celt/_kiss_fft_guts.h" "src/mlp.c" "celt/entcode.c"
+    "celt/kiss_fft.c" "silk/LPC_fit.c" "silk/NSQ.h")
+  set(libsndfile_files "*" "src/GSM610/*" "src/ALAC/*" "src/ALAC/shift.h" "src/G72x/*" "src/*ima_oki*"
+    "src/aiff.c" "src/id3.h" "src/ogg.c" "src/ogg_opus.c" "src/ogg_vorbis.c" "src/flac.c" "src/cart.c"
+    "src/chunk.c" "src/sd2.c" "src/broadcast.c" "src/wve.c" "src/dwvw.c" "src/file_io.c" "src/rf64.c")
+  foreach(package libsndfile flac libvorbis libogg opus)
+    set(doc ${KELVARON_WINDOWS_CODECS}/share/doc/${package})
+    file(STRINGS ${doc}/version version LIMIT_COUNT 1)
+    kelvaron_notice(${package} notice FILES ${${package}_files} COPYRIGHT ${doc}/copyright
+      ORIGIN "debian/copyright of Debian's source package ${package} ${version}")
+    string(APPEND KELVARON_CODEC_NOTICES "\n${notice}")
+  endforeach()
+endif()
 configure_file(${CMAKE_SOURCE_DIR}/dist/windows/runtime-notices.txt.in
                ${CMAKE_BINARY_DIR}/dist/runtime-notices.txt @ONLY)

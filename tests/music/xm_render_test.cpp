@@ -97,9 +97,14 @@ TEST_F(XmRender, RenderReportsWhatItCannotDo) {
   ToolResult missing = run_tool("render " + dir_.string() + "/none.xm -o " + dir_.string() + "/x.wav");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("none.xm"), std::string::npos) << missing.err;
-  ToolResult unwritable = run_tool("render " + kModule + " -o " + dir_.string() + "/no/x.wav --seconds 1");
-  EXPECT_EQ(unwritable.status, 1);
-  EXPECT_NE(unwritable.err.find("cannot create"), std::string::npos) << unwritable.err;
+  // Into a folder that is not there, in each format: the file cannot be made, and why.
+  for (const char* name : {"x.wav", "x.flac", "x.ogg"}) {
+    ToolResult unwritable = run_tool("render " + kModule + " -o " + dir_.string() + "/no/" + name + " --seconds 1");
+    EXPECT_EQ(unwritable.status, 1) << name;
+    EXPECT_NE(unwritable.err.find("cannot create " + dir_.string() + "/no/" + name + ": No such file or directory"),
+              std::string::npos)
+        << unwritable.err;
+  }
 }
 
 TEST_F(XmRender, PlayWithoutADeviceSaysItPlaysSilently) {

@@ -1,5 +1,6 @@
 // FLAC and Ogg Vorbis through libsndfile: 16-bit stereo at 44100 Hz. A build without
-// libsndfile (the Windows one) has the same calls, which say the formats are missing.
+// libsndfile (a Windows build made without scripts/windows-codecs) has the same calls,
+// which say the formats are missing.
 #pragma once
 #include <cstdint>
 #include <string>
