@@ -338,6 +338,10 @@ TEST_F(XmOutput, SilentSinkPausesItsClock) {
   ASSERT_TRUE(xm_play(song_.song()));
   ASSERT_TRUE(wait_for_heard_block(3));
   ASSERT_TRUE(xm_pause(song_.song(), true));
+  // The audio thread reads the sink's position every few milliseconds: the block the
+  // pause stopped in may reach the heard block at its next look (later on a slow or
+  // emulated machine), and nothing after it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const int32_t held = xm_heard_block();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // 10 blocks of real time
   EXPECT_EQ(xm_heard_block(), held);
