@@ -128,6 +128,16 @@ bool empty(const PixelRect& r) { return r.x0 >= r.x1 || r.y0 >= r.y1; }
 
 void scissor(const PixelRect& r) { glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); }
 
+// One stage drawn only within `r` of its target (nothing where `r` is empty).
+void drawStageWithin(const PixelRect& r, const FastShaftStage& stage, GLuint source, GLuint target, int32_t w,
+                     int32_t h) {
+  if (empty(r)) return;
+  glEnable(GL_SCISSOR_TEST);
+  scissor(r);
+  drawStage(stage, source, target, w, h);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 // The blur for the coarse walk, whole, and at full size where the walk near the light
 // reads: its rectangle and the light, on the lines between them, a texel beyond.
 void drawBlurs(const FastLightShafts& fast, const ViewSizes& sizes, GLuint silhouette,
@@ -141,11 +151,10 @@ void drawBlurs(const FastLightShafts& fast, const ViewSizes& sizes, GLuint silho
   const double ly = static_cast<double>(light.v) * fast.blurredHeight;
   const auto low = [](double a, double b) { return static_cast<int32_t>(std::floor(std::min(a, b))) - 1; };
   const auto high = [](double a, double b) { return static_cast<int32_t>(std::ceil(std::max(a, b))) + 1; };
-  glEnable(GL_SCISSOR_TEST);
-  scissor(PixelRect{low(around.x0 * sx, lx), low(around.y0 * sy, ly), high(around.x1 * sx, lx),
-                    high(around.y1 * sy, ly)});
-  drawStage(fast.blur, silhouette, fast.blurred.framebuffer, fast.blurredWidth, fast.blurredHeight);
-  glDisable(GL_SCISSOR_TEST);
+  const PixelRect read{low(around.x0 * sx, lx), low(around.y0 * sy, ly), high(around.x1 * sx, lx),
+                       high(around.y1 * sy, ly)};
+  drawStageWithin(read, fast.blur, silhouette, fast.blurred.framebuffer, fast.blurredWidth,
+                  fast.blurredHeight);
 }
 
 // The walk into the coarse target, whole, and into the full-size one near the light, a
@@ -155,34 +164,21 @@ void drawWalks(const FastLightShafts& fast, const PixelRect& around) {
             fast.coarseHeight);
   if (empty(around)) return;
   const int32_t d = fast.divisor;
-  glEnable(GL_SCISSOR_TEST);
-  scissor(PixelRect{around.x0 / d - 1, around.y0 / d - 1, around.x1 / d + 1, around.y1 / d + 1});
-  drawStage(fast.walk, fast.blurred.colour, fast.target.framebuffer, fast.width, fast.height);
-  glDisable(GL_SCISSOR_TEST);
+  const PixelRect read{around.x0 / d - 1, around.y0 / d - 1, around.x1 / d + 1, around.y1 / d + 1};
+  drawStageWithin(read, fast.walk, fast.blurred.colour, fast.target.framebuffer, fast.width, fast.height);
 }
 
 // Each window pixel gets one of the two walks: the full-size one near the light, the
-// coarse one in the bands around it.
+// coarse one in the bands around it. The rectangle lies within the window (an empty one
+// on its edge), so the bands cover the rest of the window once.
 void drawStretches(const FastLightShafts& fast, const ViewSizes& sizes, const PixelRect& around) {
   const int32_t w = sizes.windowWidth, h = sizes.windowHeight;
-  glEnable(GL_SCISSOR_TEST);
-  if (empty(around)) {
-    scissor(PixelRect{0, 0, w, h});
-    drawStage(fast.stretch, fast.coarse.colour, 0, w, h);
-  } else {
-    const PixelRect bands[] = {{0, 0, w, around.y0},
-                               {0, around.y1, w, h},
-                               {0, around.y0, around.x0, around.y1},
-                               {around.x1, around.y0, w, around.y1}};
-    for (const PixelRect& band : bands) {
-      if (empty(band)) continue;
-      scissor(band);
-      drawStage(fast.stretch, fast.coarse.colour, 0, w, h);
-    }
-    scissor(around);
-    drawStage(fast.stretch, fast.target.colour, 0, w, h);
-  }
-  glDisable(GL_SCISSOR_TEST);
+  const PixelRect bands[] = {{0, 0, w, around.y0},
+                             {0, around.y1, w, h},
+                             {0, around.y0, around.x0, around.y1},
+                             {around.x1, around.y0, w, around.y1}};
+  for (const PixelRect& band : bands) drawStageWithin(band, fast.stretch, fast.coarse.colour, 0, w, h);
+  drawStageWithin(around, fast.stretch, fast.target.colour, 0, w, h);
 }
 }  // namespace
 

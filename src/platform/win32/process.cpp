@@ -5,15 +5,9 @@
 
 #include <cstdio>
 
-namespace {
-std::string utf8_of(const wchar_t* text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::string();
-  std::string out(static_cast<size_t>(n - 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-  return out;
-}
+#include "platform/win32/command_line.h"
 
+namespace {
 bool has_output(DWORD which) {
   HANDLE h = GetStdHandle(which);
   return h != nullptr && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
@@ -26,7 +20,7 @@ std::vector<std::string> process_arguments(int argc, char** argv) {
   if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
   std::vector<std::string> args;
   args.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) args.push_back(utf8_of(wide[i]));
+  for (int i = 0; i < count; ++i) args.push_back(command_line_utf8(wide[i]));
   LocalFree(wide);
   return args;
 }
