@@ -48,7 +48,11 @@ check 'grep -q "stopped by SIGTERM; 2 of 4 stretches not finished; the 2 finishe
   "the stopped run does not say what it kept: $(cat first.txt)"
 check '[[ -f parts/part1/done && -f parts/part2/done && ! -f parts/part3/done ]]' \
   "the stopped run did not keep stretches 1 and 2 alone: $(ls parts/part*/done)"
-check '! kill -0 "$(cat reached)" 2>/dev/null' "the third stretch still runs after the stop"
+# A stretch killed by the stop can stay a zombie for a moment, until whoever inherited
+# it collects it; one that still runs is not a zombie.
+running() { local state; state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null) || return 1; [[ ${state:0:1} != Z ]]; }
+for _ in $(seq 50); do running "$(cat reached)" || break; sleep 0.1; done
+check '! running "$(cat reached)"' "the third stretch still runs after the stop"
 
 # Not trusted: the first stretch's sound loses its last byte, as a copy cut short would.
 truncate -s -1 parts/part1/audio.wav
