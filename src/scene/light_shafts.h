@@ -12,6 +12,8 @@
 // How the composite is drawn. Exact: every window pixel walks the silhouette image in
 // 100 taps. Fast: a few taps per pixel of a smaller target, stretched over the window;
 // the picture stays close to the exact one (within 40 dB) at a fraction of the cost.
+// The scene's frame takes other such short cuts in fast quality (the bodies' far
+// sides culled); exact is the picture bit for bit.
 enum class ShaftQuality { Exact, Fast };
 
 // One program of the fast composite and its uniforms (-1 where it has none).

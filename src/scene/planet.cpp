@@ -55,6 +55,20 @@ void Planet::handleTextures() {
   create_jpg_texture(&texture, static_cast<uint16_t>(textureResource), GL_REPEAT);
 }
 
+// The mesh's triangles wind clockwise seen from outside, so the far side is what GL
+// calls the front.
+void Planet::drawMesh() const {
+  if (!cullFarSide) {
+    mesh.draw();
+    return;
+  }
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  mesh.draw();
+  glCullFace(GL_BACK);
+  glDisable(GL_CULL_FACE);
+}
+
 void Planet::draw(float t, bool silhouette) {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
@@ -68,7 +82,7 @@ void Planet::draw(float t, bool silhouette) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
   }
-  mesh.draw();
+  drawMesh();
   if (glow.started) {
     advanceGlow(glow, t);
     drawGlowOverlay();
@@ -78,6 +92,7 @@ void Planet::draw(float t, bool silhouette) {
     Planet* child = children[i];
     if (child == nullptr) continue;
     child->orbitScale = orbitScale;
+    child->cullFarSide = cullFarSide;
     child->draw(t, silhouette);
   }
   glPopMatrix();

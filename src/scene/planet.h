@@ -33,7 +33,11 @@ struct Planet {
   bool isSun;  // drawn textured (not black) in the silhouette pass
   GLuint texture;
   GlowState glow;
-  float orbitScale;   // multiplies the orbit distance; handed down to the children
+  float orbitScale;  // multiplies the orbit distance; handed down to the children
+  // Leaves out the triangles on the far side of the sphere, which the near side
+  // covers: the same picture but for a few rim pixels a level apart, for half the
+  // driver's work on the bodies. Fast quality only; handed down to the children.
+  bool cullFarSide;
   Planet** children;  // childCount slots, filled by the scene set-up; a null slot is skipped
   SunLayer layer;     // sun only
 
@@ -50,6 +54,9 @@ struct Planet {
   void InitSun(const ViewSizes& viewSizes) { layer.init(viewSizes); }
   void renderSurface(float t);
   void drawGlowOverlay() { layer.drawGlowOverlay(glow.progress); }
+
+ private:
+  void drawMesh() const;
 };
 
 // The turn of a body about its parent at time t, in degrees: (t + 100) x 45 x speed.

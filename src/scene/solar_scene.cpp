@@ -77,7 +77,10 @@ void SolarScene::renderFrame(float t) {
   glLoadIdentity();
   placeCamera(&eye, &centre, &up, skybox, t);
   glRotatef(-t * 10.0f, 0.0f, 0.0f, 1.0f);  // the whole scene rolls, skybox included
-  if (sun != nullptr) sun->orbitScale = orbitScaleAt(anim, sun->orbitScale, t);
+  if (sun != nullptr) {
+    sun->orbitScale = orbitScaleAt(anim, sun->orbitScale, t);
+    sun->cullFarSide = shafts.quality == ShaftQuality::Fast;
+  }
 
   glPushMatrix();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

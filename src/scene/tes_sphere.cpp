@@ -1,6 +1,7 @@
 #include "scene/tes_sphere.h"
 
 #include "scene/sphere_geometry.h"
+#include "scene/welded_vertices.h"
 #include "sys/gl_entry_points.h"
 #include "sys/log.h"
 
@@ -23,32 +24,40 @@ void tesSphere::init(float sphereRadius, int32_t subdivisionDepth) {
 
 namespace {
 
-void uploadArray(GLuint buffer, GLsizeiptr bytes, const void* items) {
-  glBindBufferARB(GL_ARRAY_BUFFER, buffer);
-  glBufferDataARB(GL_ARRAY_BUFFER, bytes, items, GL_STATIC_DRAW);
-  glBindBufferARB(GL_ARRAY_BUFFER, 0);
+void uploadArray(GLenum target, GLuint buffer, GLsizeiptr bytes, const void* items) {
+  glBindBufferARB(target, buffer);
+  glBufferDataARB(target, bytes, items, GL_STATIC_DRAW);
+  glBindBufferARB(target, 0);
 }
 
 }  // namespace
 
+// Arrays that could not be had (or were not filled alike) upload nothing, and the
+// mesh draws nothing.
 void tesSphere::upload() {
-  GLuint names[3] = {0, 0, 0};
-  glGenBuffersARB(3, names);
-  positionBuffer = names[0];
-  normalBuffer = names[1];
-  texCoordBuffer = names[2];
-  uploadArray(positionBuffer, GLsizeiptr{positions.count} * 12, positions.items);
-  uploadArray(normalBuffer, GLsizeiptr{normals.count} * 12, normals.items);
-  uploadArray(texCoordBuffer, GLsizeiptr{texCoords.count} * 8, texCoords.items);
-}
-
-void tesSphere::draw() const {
-  // Arrays that could not be had (or were not filled alike) leave nothing to draw.
   const int32_t count = positions.count;
   if (indices.items == nullptr || normals.count != count || texCoords.count != count ||
       indices.count != count) {
     return;
   }
+  const WeldedVertices welded = weldVertices(SphereArrays{&positions, &normals, &texCoords, &indices});
+  GLuint names[4] = {0, 0, 0, 0};
+  glGenBuffersARB(4, names);
+  positionBuffer = names[0];
+  normalBuffer = names[1];
+  texCoordBuffer = names[2];
+  indexBuffer = names[3];
+  const auto vertices = static_cast<GLsizeiptr>(welded.positions.size());
+  uploadArray(GL_ARRAY_BUFFER, positionBuffer, vertices * 12, welded.positions.data());
+  uploadArray(GL_ARRAY_BUFFER, normalBuffer, vertices * 12, welded.normals.data());
+  uploadArray(GL_ARRAY_BUFFER, texCoordBuffer, vertices * 8, welded.texCoords.data());
+  const auto corners = static_cast<GLsizeiptr>(welded.indices.size());
+  uploadArray(GL_ELEMENT_ARRAY_BUFFER, indexBuffer, corners * 4, welded.indices.data());
+  drawnIndices = static_cast<int32_t>(corners);
+}
+
+void tesSphere::draw() const {
+  if (drawnIndices == 0) return;
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -58,7 +67,9 @@ void tesSphere::draw() const {
   glNormalPointer(GL_FLOAT, 0, nullptr);
   glBindBufferARB(GL_ARRAY_BUFFER, texCoordBuffer);
   glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
-  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, indices.items);
+  glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  glDrawElements(GL_TRIANGLES, drawnIndices, GL_UNSIGNED_INT, nullptr);
+  glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -1,6 +1,7 @@
 // The tessellated sphere mesh every body is drawn with: built once on the CPU
-// (sphere_geometry.h) and kept in static GL buffer objects; the indices stay in
-// client memory. Main thread, GL context current.
+// (sphere_geometry.h), its corners welded into shared vertices (welded_vertices.h)
+// and kept in static GL buffer objects, indices included. Main thread, GL context
+// current.
 #pragma once
 #include <GL/gl.h>
 
@@ -12,6 +13,8 @@ struct tesSphere {
   GLuint positionBuffer;
   GLuint normalBuffer;
   GLuint texCoordBuffer;
+  GLuint indexBuffer;
+  int32_t drawnIndices;  // indices in indexBuffer: 0 until uploaded
   Vec3Buffer positions;
   Vec3Buffer normals;
   Vec2Buffer texCoords;
@@ -24,8 +27,8 @@ struct tesSphere {
   // The CPU half of init (no GL): creates the arrays and fills them.
   void build(float sphereRadius, int32_t subdivisionDepth);
   // One indexed draw of the whole mesh with the caller's colour, texture, material
-  // and matrices. Leaves the three client arrays disabled and GL_ARRAY_BUFFER bound to
-  // the texture-coordinate buffer.
+  // and matrices. Leaves the three client arrays disabled, GL_ARRAY_BUFFER bound to
+  // the texture-coordinate buffer and no element array buffer bound.
   void draw() const;
 
  private:

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "scene/tes_sphere.h"
+#include "scene/welded_vertices.h"
 
 namespace {
 
@@ -74,6 +76,35 @@ TEST(SphereGeometry, SubdivisionIsDepthFirstAndKeepsTheWinding) {
     const Vec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
     const float outward = n.x * (a.x + b.x + c.x) + n.y * (a.y + b.y + c.y) + n.z * (a.z + b.z + c.z);
     EXPECT_LT(outward, 0.0f) << "triangle " << k;  // the icosahedron's faces wind clockwise
+  }
+}
+
+bool sameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+
+// Welding shares a vertex only between corners equal bit for bit, so every corner
+// the GL driver reads is the very corner it read before, in the same order.
+TEST(SphereGeometry, WeldedCornersAreTheOriginalsBitForBitWithFewerVertices) {
+  for (int depth : {0, 1, 3}) {
+    BuiltSphere sphere(0.5f, depth);
+    const tesSphere& m = sphere.mesh;
+    SphereArrays arrays{const_cast<Vec3Buffer*>(&m.positions), const_cast<Vec3Buffer*>(&m.normals),
+                        const_cast<Vec2Buffer*>(&m.texCoords), const_cast<IndexBuffer*>(&m.indices)};
+    const WeldedVertices w = weldVertices(arrays);
+    ASSERT_EQ(w.indices.size(), static_cast<size_t>(m.indices.count)) << depth;
+    ASSERT_EQ(w.normals.size(), w.positions.size());
+    ASSERT_EQ(w.texCoords.size(), w.positions.size());
+    for (size_t i = 0; i < w.indices.size(); ++i) {
+      const uint32_t v = w.indices[i];
+      ASSERT_LT(v, w.positions.size());
+      ASSERT_TRUE(sameBits(&w.positions[v], &m.positions.items[i], sizeof(Vec3))) << depth << " corner " << i;
+      ASSERT_TRUE(sameBits(&w.normals[v], &m.normals.items[i], sizeof(Vec3))) << depth << " corner " << i;
+      ASSERT_TRUE(sameBits(&w.texCoords[v], &m.texCoords.items[i], sizeof(Vec2))) << depth << " corner " << i;
+    }
+    // A closed mesh of 20 * 4^depth triangles has 10 * 4^depth + 2 distinct points,
+    // each met by about six corners; the seam adds vertices of its own.
+    const size_t points = 10 * (size_t{1} << (2 * depth)) + 2;
+    EXPECT_GE(w.positions.size(), points) << depth;
+    EXPECT_LE(w.positions.size(), w.indices.size() / 4) << depth << ": " << w.positions.size();
   }
 }
 
