@@ -124,9 +124,16 @@ void SunLayer::render(const SunPlacement& at) {
   glDisable(GL_LIGHTING);
   glMatrixMode(GL_MODELVIEW);
   findBox(*at.mesh);
+  // The passes draw inside the disc, but the bloom reads the first target up to its
+  // reach beyond the box and the overlay a few texels beyond it: clearing that much
+  // (not the whole target) leaves every texel read as a whole clear would.
+  const int32_t w = sizes.framebufferWidth;
+  const int32_t h = sizes.framebufferHeight;
+  beginScissor(pixelRect(grownBox(box, kBloomReach, kFilterTexels, w, h), w, h, 1));
   pass1(at);
   pass2(at);
   pass3(at);
+  endScissor();
   scenePassDone(ScenePass::SunPasses);
   if (sizes.postprocessing) postProcess();
   glViewport(0, 0, sizes.windowWidth, sizes.windowHeight);
