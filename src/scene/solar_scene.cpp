@@ -80,6 +80,7 @@ void SolarScene::renderFrame(float t) {
   if (sun != nullptr) {
     sun->orbitScale = orbitScaleAt(anim, sun->orbitScale, t);
     sun->cullFarSide = shafts.quality == ShaftQuality::Fast;
+    sun->layer.fastBloom = shafts.quality == ShaftQuality::Fast;
   }
 
   glPushMatrix();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sys/gl_entry_points.h"
+
 namespace {
 
 // Lowest and highest ratio lateral / depth over a circle of `radius` at lateral
@@ -74,3 +76,10 @@ LayerBox overlayBox(const LayerBox& box, double windowWidth, double windowHeight
   const auto y = [&](double v) { return (v * (windowHeight + 2.0 * margin) - margin) / windowHeight; };
   return LayerBox{x(box.x0), y(box.y0), x(box.x1), y(box.y1)};
 }
+
+void beginScissor(const PixelRect& rect) {
+  glScissor(rect.x, rect.y, rect.width, rect.height);
+  glEnable(GL_SCISSOR_TEST);
+}
+
+void endScissor() { glDisable(GL_SCISSOR_TEST); }

@@ -10,6 +10,11 @@ struct LayerBox {
 
 inline constexpr LayerBox kWholeLayer{0.0, 0.0, 1.0, 1.0};
 
+// How far the bloom reads from a texel (its farthest tap, as a fraction of the
+// target), and the texels added for linear filtering and for rounding to pixels.
+inline constexpr double kBloomReach = 0.016;
+inline constexpr double kFilterTexels = 2.0;
+
 // The screen-space bounds of a sphere of `radius` about the modelview origin, under
 // the given column-major modelview and perspective projection matrices, as fractions
 // of the viewport. The whole viewport when the sphere reaches behind the eye or the
@@ -26,6 +31,10 @@ struct PixelRect {
   int x, y, width, height;
 };
 PixelRect pixelRect(const LayerBox& box, int width, int height, int pixels);
+
+// Confines drawing (and clears) to `rect`; endScissor lifts it again.
+void beginScissor(const PixelRect& rect);
+void endScissor();
 
 // The same box as seen through the glow overlay, whose quad stretches the layer over
 // the window and `margin` units beyond each edge of a `windowWidth` x `windowHeight`

@@ -36,10 +36,14 @@ void SunLayer::init(const ViewSizes& viewSizes) {
   SunSurface& s = surface;
   const ProgramUser user{&findSunUniforms, &s};
   buildProgramFromFiles(&s.sunspots1, nullptr, "shaders\\sunspotsPass1.fs", "Sunspots 1", user);
-  buildProgramFromFiles(&s.sunspots2, "shaders\\sunspotsPass2.vs", "shaders\\sunspotsPass2.fs", "Sunspots 2", user);
-  buildProgramFromFiles(&s.sunspots3, "shaders\\sunspotsPass3.vs", "shaders\\sunspotsPass3.fs", "Sunspots 3", user);
-  buildProgramFromFiles(&s.sunspots4, "shaders\\sunspotsPass4.vs", "shaders\\sunspotsPass4.fs", "Sunspots 4", user);
-  buildProgramFromFiles(&s.sunspots5, "shaders\\sunspotsPass5.vs", "shaders\\sunspotsPass5.fs", "Sunspots 5", user);
+  buildProgramFromFiles(&s.sunspots2, "shaders\\sunspotsPass2.vs", "shaders\\sunspotsPass2.fs", "Sunspots 2",
+                        user);
+  buildProgramFromFiles(&s.sunspots3, "shaders\\sunspotsPass3.vs", "shaders\\sunspotsPass3.fs", "Sunspots 3",
+                        user);
+  buildProgramFromFiles(&s.sunspots4, "shaders\\sunspotsPass4.vs", "shaders\\sunspotsPass4.fs", "Sunspots 4",
+                        user);
+  buildProgramFromFiles(&s.sunspots5, "shaders\\sunspotsPass5.vs", "shaders\\sunspotsPass5.fs", "Sunspots 5",
+                        user);
   buildProgramFromFiles(&s.bloom, nullptr, "shaders\\bloom.fs", "Bloom", user);
   initTargets();
   initTextures();
@@ -64,6 +68,11 @@ void SunLayer::resizeTargets(const ViewSizes& viewSizes) {
   destroy_render_target(&targets.thirdPass);
   sizes = viewSizes;
   initTargets();
+  if (fast.made) {
+    destroy_render_target(&fast.rows);
+    create_render_target(&fast.rows, sizes.framebufferWidth, sizes.framebufferHeight, kRenderTargetRgb16f,
+                         nullptr);
+  }
 }
 
 void SunLayer::initTextures() {

@@ -12,20 +12,8 @@
 
 namespace {
 
-// How far the bloom reads from a texel (its farthest tap, as a fraction of the
-// target), and the texels added for linear filtering and for rounding to pixels.
-constexpr double kBloomReach = 0.016;
-constexpr double kFilterTexels = 2.0;
 // The glow overlay's quad reaches this many units beyond each window edge.
 constexpr double kOverlayMargin = 10.0;
-
-// Confines drawing (and clears) to `rect`; endScissor lifts it again.
-void beginScissor(const PixelRect& rect) {
-  glScissor(rect.x, rect.y, rect.width, rect.height);
-  glEnable(GL_SCISSOR_TEST);
-}
-
-void endScissor() { glDisable(GL_SCISSOR_TEST); }
 
 void bindTargetAndClear(const RenderTarget& target) {
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target.framebuffer);
@@ -39,9 +27,9 @@ void releaseUnit1() {
   glActiveTextureARB(GL_TEXTURE0);
 }
 
-// A quad over a W x H pixel projection with the texture upright (t grows upwards
-// like window y). `margin` reaches beyond every edge.
-void drawScreenQuad(float w, float h, float margin) {
+}  // namespace
+
+void drawLayerQuad(float w, float h, float margin) {
   glBegin(GL_QUADS);
   glTexCoord2f(0.0f, 1.0f);
   glVertex2f(-margin, -margin);
@@ -53,8 +41,6 @@ void drawScreenQuad(float w, float h, float margin) {
   glVertex2f(w + margin, -margin);
   glEnd();
 }
-
-}  // namespace
 
 // The sun's sphere placed as the body draw places it, with a pass-specific spin.
 void SunLayer::drawPass(const SunPlacement& at, float spinAngle, float ax, float ay, float az) {
@@ -127,15 +113,17 @@ void SunLayer::render(const SunPlacement& at) {
   // The passes draw inside the disc, but the bloom reads the first target up to its
   // reach beyond the box and the overlay a few texels beyond it: clearing that much
   // (not the whole target) leaves every texel read as a whole clear would.
-  const int32_t w = sizes.framebufferWidth;
-  const int32_t h = sizes.framebufferHeight;
-  beginScissor(pixelRect(grownBox(box, kBloomReach, kFilterTexels, w, h), w, h, 1));
+  beginScissor(readRect());
   pass1(at);
   pass2(at);
   pass3(at);
   endScissor();
   scenePassDone(ScenePass::SunPasses);
-  if (sizes.postprocessing) postProcess();
+  if (sizes.postprocessing && fastBloom) {
+    postProcessFast();
+  } else if (sizes.postprocessing) {
+    postProcess();
+  }
   glViewport(0, 0, sizes.windowWidth, sizes.windowHeight);
 }
 
@@ -169,7 +157,7 @@ void runChainStep(const ChainStep& step, float w, float h, ScenePass pass) {
   glActiveTextureARB(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, step.source->colour);
   glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
-  drawScreenQuad(w, h, 0.0f);
+  drawLayerQuad(w, h, 0.0f);
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   glUseProgram(0);
@@ -177,6 +165,16 @@ void runChainStep(const ChainStep& step, float w, float h, ScenePass pass) {
 }
 
 }  // namespace
+
+PixelRect SunLayer::readRect() const {
+  const int32_t w = sizes.framebufferWidth;
+  const int32_t h = sizes.framebufferHeight;
+  return pixelRect(grownBox(box, kBloomReach, kFilterTexels, w, h), w, h, 1);
+}
+
+PixelRect SunLayer::chainRect() const {
+  return pixelRect(box, sizes.framebufferWidth, sizes.framebufferHeight, 1);
+}
 
 // Copy, bloom, copy over the layer; the result ends in firstPass (and thirdPass).
 void SunLayer::postProcess() {
@@ -191,7 +189,7 @@ void SunLayer::postProcess() {
   push_ortho_2d(w, h);  // the viewport is still the framebuffer size
   // Outside the box every step would write black over black (the surface passes
   // left the targets black there), so the clears and quads stop at its edge.
-  beginScissor(pixelRect(box, sizes.framebufferWidth, sizes.framebufferHeight, 1));
+  beginScissor(chainRect());
 
   glUseProgram(s.sunspots4);
   glUniform1i(u.pass4ToBlur, 0);
@@ -239,7 +237,7 @@ void SunLayer::drawGlowOverlay(float progress) {
   glColor4f(i, i, i, i);
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, sizes.postprocessing ? targets.firstPass.colour : targets.thirdPass.colour);
-  drawScreenQuad(w, h, static_cast<float>(kOverlayMargin));
+  drawLayerQuad(w, h, static_cast<float>(kOverlayMargin));
   pop_ortho_2d();
   glPopMatrix();
   endScissor();

@@ -42,6 +42,16 @@ struct SunTargets {
   RenderTarget thirdPass;
 };
 
+// The bloom in two halves (sun_bloom_fast.cpp), for fast quality: the rows' sums into
+// `rows`, then the columns' sums of those straight into firstPass, with no copies
+// around it. Made the first time fast quality draws the layer.
+struct FastBloom {
+  bool made;
+  RenderTarget rows;                   // 16-bit float RGB, framebuffer size
+  GLuint rowsProgram, columnsProgram;  // "BLOOM ROWS", "BLOOM COLUMNS"
+  GLint rowsLayer, columnsRows, columnsLayer;
+};
+
 // Where the sun's sphere stands in a frame, as its body draw places it: turned about
 // its parent by `turn` degrees (about (0, 1.5, 0)), then moved `orbitDistance` along
 // x. `spin` turns each surface pass's sphere on its own (pass 2 the other way).
@@ -60,12 +70,17 @@ struct SunLayer {
   // benchmarks that makes the chain and overlays cover whole targets.
   LayerBox box = kWholeLayer;
   bool everywhere = false;
+  // Fast quality: the bloom in two halves (within 40 dB of the exact one), set by
+  // the scene before each frame.
+  bool fastBloom = false;
+  FastBloom fast{};
 
   // One-time set-up (sun_setup.cpp): programs, targets, textures, uniform locations.
   void init(const ViewSizes& viewSizes);
   // The three surface passes, then the post-processing chain when it is on.
   void render(const SunPlacement& at);
-  // New targets of the framebuffer size in `viewSizes`, the old ones released.
+  // New targets of the framebuffer size in `viewSizes` (the fast bloom's too), the
+  // old ones released.
   void resizeTargets(const ViewSizes& viewSizes);
   // Adds the layer over the picture, scaled by the glow's progress (0 to 1).
   void drawGlowOverlay(float progress);
@@ -78,5 +93,15 @@ struct SunLayer {
   void pass1(const SunPlacement& at);
   void pass2(const SunPlacement& at);
   void pass3(const SunPlacement& at);
+  // The texels of the targets the chain and the overlay read (the box grown by the
+  // bloom's reach), and those the chain writes (the box), in pixels.
+  PixelRect readRect() const;
+  PixelRect chainRect() const;
   void postProcess();
+  void postProcessFast();
+  void makeFastBloom();
 };
+
+// A quad over a w x h pixel projection (push_ortho_2d) with the texture upright (t
+// grows upwards like window y), reaching `margin` beyond every edge.
+void drawLayerQuad(float w, float h, float margin);

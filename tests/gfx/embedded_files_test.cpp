@@ -23,5 +23,5 @@ TEST(EmbeddedFiles, TableMatchesTheManifest) {
     const std::string name = std::string("shaders\\") + file;
     EXPECT_EQ(embedded_file_id(name.c_str()), id) << name;
   }
-  EXPECT_EQ(listed, 16);  // 301 .. 316, as many as the table holds
+  EXPECT_EQ(listed, 18);  // 301 .. 318, as many as the table holds
 }

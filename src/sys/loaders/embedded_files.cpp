@@ -27,6 +27,8 @@ constexpr EmbeddedFile kEmbeddedFiles[] = {
     {"shaders\\godraysBlur.fs", 314},
     {"shaders\\godraysWalk.fs", 315},
     {"shaders\\godraysStretch.fs", 316},
+    {"shaders\\bloomRows.fs", 317},
+    {"shaders\\bloomColumns.fs", 318},
 };
 
 }  // namespace
