@@ -12,6 +12,7 @@
 #include "gfx/immediate.h"
 #include "scene/light_shafts.h"
 #include "scene/shader_files.h"
+#include "scene/sun_bounds.h"
 #include "sys/gl_entry_points.h"
 #include "sys/log.h"
 
@@ -105,7 +106,7 @@ void drawStage(const FastShaftStage& stage, GLuint source, GLuint target, int32_
 }
 
 // A rectangle of pixels, [x0, x1) x [y0, y1), from the bottom left.
-struct PixelRect {
+struct PixelCorners {
   int32_t x0, y0, x1, y1;
 };
 
@@ -113,35 +114,32 @@ struct PixelRect {
 // its streaks are thinnest, on whole texels of the coarse target. Away from it the
 // shafts are wide, and the coarse walk is stretched over the window instead. Empty
 // when the light is far outside the window.
-PixelRect nearRect(const FastLightShafts& fast, const ViewSizes& sizes, Vec2 light) {
+PixelCorners nearRect(const FastLightShafts& fast, const ViewSizes& sizes, Vec2 light) {
   const int32_t cell = fast.coarseDivisor;
   const auto snap = [cell](double x, int32_t limit) {
     return std::clamp(static_cast<int32_t>(std::lround(x / cell)) * cell, 0, limit);
   };
   const double w = sizes.windowWidth, h = sizes.windowHeight;
   const double cx = static_cast<double>(light.u) * w, cy = static_cast<double>(light.v) * h;
-  return PixelRect{snap(cx - kNear * w, sizes.windowWidth), snap(cy - kNear * h, sizes.windowHeight),
-                   snap(cx + kNear * w, sizes.windowWidth), snap(cy + kNear * h, sizes.windowHeight)};
+  return PixelCorners{snap(cx - kNear * w, sizes.windowWidth), snap(cy - kNear * h, sizes.windowHeight),
+                      snap(cx + kNear * w, sizes.windowWidth), snap(cy + kNear * h, sizes.windowHeight)};
 }
 
-bool empty(const PixelRect& r) { return r.x0 >= r.x1 || r.y0 >= r.y1; }
-
-void scissor(const PixelRect& r) { glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); }
+bool empty(const PixelCorners& r) { return r.x0 >= r.x1 || r.y0 >= r.y1; }
 
 // One stage drawn only within `r` of its target (nothing where `r` is empty).
-void drawStageWithin(const PixelRect& r, const FastShaftStage& stage, GLuint source, GLuint target, int32_t w,
-                     int32_t h) {
+void drawStageWithin(const PixelCorners& r, const FastShaftStage& stage, GLuint source, GLuint target,
+                     int32_t w, int32_t h) {
   if (empty(r)) return;
-  glEnable(GL_SCISSOR_TEST);
-  scissor(r);
+  beginScissor(PixelRect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
   drawStage(stage, source, target, w, h);
-  glDisable(GL_SCISSOR_TEST);
+  endScissor();
 }
 
 // The blur for the coarse walk, whole, and at full size where the walk near the light
 // reads: its rectangle and the light, on the lines between them, a texel beyond.
 void drawBlurs(const FastLightShafts& fast, const ViewSizes& sizes, GLuint silhouette,
-               const PixelRect& around, Vec2 light) {
+               const PixelCorners& around, Vec2 light) {
   drawStage(fast.blur, silhouette, fast.blurredCoarse.framebuffer, fast.blurredCoarseWidth,
             fast.blurredCoarseHeight);
   if (empty(around)) return;
@@ -151,33 +149,33 @@ void drawBlurs(const FastLightShafts& fast, const ViewSizes& sizes, GLuint silho
   const double ly = static_cast<double>(light.v) * fast.blurredHeight;
   const auto low = [](double a, double b) { return static_cast<int32_t>(std::floor(std::min(a, b))) - 1; };
   const auto high = [](double a, double b) { return static_cast<int32_t>(std::ceil(std::max(a, b))) + 1; };
-  const PixelRect read{low(around.x0 * sx, lx), low(around.y0 * sy, ly), high(around.x1 * sx, lx),
-                       high(around.y1 * sy, ly)};
+  const PixelCorners read{low(around.x0 * sx, lx), low(around.y0 * sy, ly), high(around.x1 * sx, lx),
+                          high(around.y1 * sy, ly)};
   drawStageWithin(read, fast.blur, silhouette, fast.blurred.framebuffer, fast.blurredWidth,
                   fast.blurredHeight);
 }
 
 // The walk into the coarse target, whole, and into the full-size one near the light, a
 // texel beyond it on every side for the stretch's linear filter to read.
-void drawWalks(const FastLightShafts& fast, const PixelRect& around) {
+void drawWalks(const FastLightShafts& fast, const PixelCorners& around) {
   drawStage(fast.walk, fast.blurredCoarse.colour, fast.coarse.framebuffer, fast.coarseWidth,
             fast.coarseHeight);
   if (empty(around)) return;
   const int32_t d = fast.divisor;
-  const PixelRect read{around.x0 / d - 1, around.y0 / d - 1, around.x1 / d + 1, around.y1 / d + 1};
+  const PixelCorners read{around.x0 / d - 1, around.y0 / d - 1, around.x1 / d + 1, around.y1 / d + 1};
   drawStageWithin(read, fast.walk, fast.blurred.colour, fast.target.framebuffer, fast.width, fast.height);
 }
 
 // Each window pixel gets one of the two walks: the full-size one near the light, the
 // coarse one in the bands around it. The rectangle lies within the window (an empty one
 // on its edge), so the bands cover the rest of the window once.
-void drawStretches(const FastLightShafts& fast, const ViewSizes& sizes, const PixelRect& around) {
+void drawStretches(const FastLightShafts& fast, const ViewSizes& sizes, const PixelCorners& around) {
   const int32_t w = sizes.windowWidth, h = sizes.windowHeight;
-  const PixelRect bands[] = {{0, 0, w, around.y0},
-                             {0, around.y1, w, h},
-                             {0, around.y0, around.x0, around.y1},
-                             {around.x1, around.y0, w, around.y1}};
-  for (const PixelRect& band : bands) drawStageWithin(band, fast.stretch, fast.coarse.colour, 0, w, h);
+  const PixelCorners bands[] = {{0, 0, w, around.y0},
+                                {0, around.y1, w, h},
+                                {0, around.y0, around.x0, around.y1},
+                                {around.x1, around.y0, w, around.y1}};
+  for (const PixelCorners& band : bands) drawStageWithin(band, fast.stretch, fast.coarse.colour, 0, w, h);
   drawStageWithin(around, fast.stretch, fast.target.colour, 0, w, h);
 }
 }  // namespace
@@ -237,7 +235,7 @@ void drawFastLightShafts(LightShafts& shafts) {
   glUseProgram(fast.blur.program);
   glUniform2f(fast.blur.lightPositionLocation, light.u, light.v);
   glUniform4fv(fast.blur.placesLocation, kBlurTaps / 4, places.blur);  // four to a vec4
-  const PixelRect around = nearRect(fast, sizes, light);
+  const PixelCorners around = nearRect(fast, sizes, light);
   drawBlurs(fast, sizes, shafts.godraysTarget.colour, around, light);
   glUseProgram(fast.walk.program);
   glUniform2f(fast.walk.lightPositionLocation, light.u, light.v);

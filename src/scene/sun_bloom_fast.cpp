@@ -21,11 +21,10 @@ void findFastBloomUniforms(void* owner) {
   fast.columnsLayer = glGetUniformLocationARB(fast.columnsProgram, "layer");
 }
 
-// One half: `program` over `rect` of `destination`, reading `source` on unit 0 (and
-// `second` on unit 1 unless it is 0). Every texel of the rectangle is written, so
-// nothing is cleared.
+// One half, with the current program, over `rect` of `destination`, reading `source`
+// on unit 0 (and `second` on unit 1 unless it is 0). Every texel of the rectangle is
+// written, so nothing is cleared.
 struct BloomHalf {
-  GLuint program;
   GLuint source, second;
   const RenderTarget* destination;
   PixelRect rect;
@@ -33,7 +32,6 @@ struct BloomHalf {
 
 void drawHalf(const BloomHalf& half, float w, float h) {
   beginScissor(half.rect);
-  glUseProgram(half.program);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, half.destination->framebuffer);
   if (half.second != 0) {
     glActiveTextureARB(GL_TEXTURE1);
@@ -49,7 +47,6 @@ void drawHalf(const BloomHalf& half, float w, float h) {
   }
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-  glUseProgram(0);
   endScissor();
 }
 
@@ -86,13 +83,12 @@ void SunLayer::postProcessFast() {
   push_ortho_2d(w, h);  // the viewport is still the framebuffer size
   glUseProgram(fast.rowsProgram);
   glUniform1i(fast.rowsLayer, 0);
-  drawHalf(BloomHalf{fast.rowsProgram, targets.thirdPass.colour, 0, &fast.rows, readRect()}, w, h);
+  drawHalf(BloomHalf{targets.thirdPass.colour, 0, &fast.rows, readRect()}, w, h);
   glUseProgram(fast.columnsProgram);
   glUniform1i(fast.columnsRows, 0);
   glUniform1i(fast.columnsLayer, 1);
-  drawHalf(BloomHalf{fast.columnsProgram, fast.rows.colour, targets.thirdPass.colour, &targets.firstPass,
-                     chainRect()},
-           w, h);
+  drawHalf(BloomHalf{fast.rows.colour, targets.thirdPass.colour, &targets.firstPass, chainRect()}, w, h);
+  glUseProgram(0);
   pop_ortho_2d();
   glPopMatrix();
   if (depthTest) glEnable(GL_DEPTH_TEST);
