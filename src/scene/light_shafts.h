@@ -7,6 +7,7 @@
 
 #include "gfx/render_target.h"
 #include "gfx/vec.h"
+#include "scene/sun_bounds.h"
 #include "scene/view_sizes.h"
 
 // How the composite is drawn. Exact: every window pixel walks the silhouette image in
@@ -48,6 +49,11 @@ struct LightShafts {
   float decay;
   float density;
   float weight;  // animated by the scene frame between 3.65 and 50
+  // Where the silhouette can be anything but black, in fractions of godraysTarget:
+  // the sun with its glow, and the planets, which the glow's lighting brightens. Set
+  // by the scene each frame; one box of the whole target when nobody knows better.
+  // Only the fast composite reads them.
+  BrightBoxes bright;
   ViewSizes sizes;
 };
 

@@ -6,12 +6,20 @@
 // is no sharper than the framebuffer size, and away from the light they widen, so the
 // small targets lose little. Three programs, not one with a stage switch: the CPU
 // renderer runs every branch of a shader for every pixel.
+//
+// The silhouette is black but for a few bright boxes (the sun with its glow, the
+// planets once the glow lights them), and the blur of a texel is black unless its
+// taps reach one (shaft_reach.h). Usually those texels are few: only they are blurred,
+// at full size, and both walks read that blur. When they are many, or the light is
+// outside the window, the whole silhouette is blurred at a fraction of its size for
+// the coarse walk and at full size only where the walk near the light reads.
 #include <algorithm>
 #include <cmath>
 
 #include "gfx/immediate.h"
 #include "scene/light_shafts.h"
 #include "scene/shader_files.h"
+#include "scene/shaft_reach.h"
 #include "scene/sun_bounds.h"
 #include "sys/gl_entry_points.h"
 #include "sys/log.h"
@@ -105,11 +113,6 @@ void drawStage(const FastShaftStage& stage, GLuint source, GLuint target, int32_
   drawShaftQuad(static_cast<float>(w), static_cast<float>(h));
 }
 
-// A rectangle of pixels, [x0, x1) x [y0, y1), from the bottom left.
-struct PixelCorners {
-  int32_t x0, y0, x1, y1;
-};
-
 // Where the walk is drawn at its full size, in window pixels: around the light, where
 // its streaks are thinnest, on whole texels of the coarse target. Away from it the
 // shafts are wide, and the coarse walk is stretched over the window instead. Empty
@@ -124,8 +127,6 @@ PixelCorners nearRect(const FastLightShafts& fast, const ViewSizes& sizes, Vec2 
   return PixelCorners{snap(cx - kNear * w, sizes.windowWidth), snap(cy - kNear * h, sizes.windowHeight),
                       snap(cx + kNear * w, sizes.windowWidth), snap(cy + kNear * h, sizes.windowHeight)};
 }
-
-bool empty(const PixelCorners& r) { return r.x0 >= r.x1 || r.y0 >= r.y1; }
 
 // One stage drawn only within `r` of its target (nothing where `r` is empty).
 void drawStageWithin(const PixelCorners& r, const FastShaftStage& stage, GLuint source, GLuint target,
@@ -155,11 +156,30 @@ void drawBlurs(const FastLightShafts& fast, const ViewSizes& sizes, GLuint silho
                   fast.blurredHeight);
 }
 
+// The bright parts are few enough texels to blur at full size, for both walks, when
+// they cost no more than the coarse blur and the light lies within the window (from
+// outside it, the walks' own taps would wrap).
+bool blurOnlyBright(const FastLightShafts& fast, const BlurReach& reach, Vec2 light) {
+  const bool inside = light.u >= 0.0f && light.u <= 1.0f && light.v >= 0.0f && light.v <= 1.0f;
+  return inside && reach.texels <= static_cast<int64_t>(fast.blurredCoarseWidth) * fast.blurredCoarseHeight;
+}
+
+// The full-size blur within the reach of the bright boxes; black (with the silhouette's
+// alpha of 1) elsewhere. Where rectangles overlap, the blur is drawn twice alike.
+void drawBrightBlur(const FastLightShafts& fast, GLuint silhouette, const BlurReach& reach) {
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fast.blurred.framebuffer);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (int32_t i = 0; i < reach.count; ++i) {
+    drawStageWithin(reach.rects[i], fast.blur, silhouette, fast.blurred.framebuffer, fast.blurredWidth,
+                    fast.blurredHeight);
+  }
+}
+
 // The walk into the coarse target, whole, and into the full-size one near the light, a
 // texel beyond it on every side for the stretch's linear filter to read.
-void drawWalks(const FastLightShafts& fast, const PixelCorners& around) {
-  drawStage(fast.walk, fast.blurredCoarse.colour, fast.coarse.framebuffer, fast.coarseWidth,
-            fast.coarseHeight);
+void drawWalks(const FastLightShafts& fast, const PixelCorners& around, GLuint coarseBlur) {
+  drawStage(fast.walk, coarseBlur, fast.coarse.framebuffer, fast.coarseWidth, fast.coarseHeight);
   if (empty(around)) return;
   const int32_t d = fast.divisor;
   const PixelCorners read{around.x0 / d - 1, around.y0 / d - 1, around.x1 / d + 1, around.y1 / d + 1};
@@ -236,14 +256,22 @@ void drawFastLightShafts(LightShafts& shafts) {
   glUniform2f(fast.blur.lightPositionLocation, light.u, light.v);
   glUniform4fv(fast.blur.placesLocation, kBlurTaps / 4, places.blur);  // four to a vec4
   const PixelCorners around = nearRect(fast, sizes, light);
-  drawBlurs(fast, sizes, shafts.godraysTarget.colour, around, light);
+  const GLuint silhouette = shafts.godraysTarget.colour;
+  const BlurReach reach = blurReach(shafts.bright, light, places.blur[0], places.blur[kBlurTaps - 1],
+                                    fast.blurredWidth, fast.blurredHeight);
+  const bool onlyBright = blurOnlyBright(fast, reach, light);
+  if (onlyBright) {
+    drawBrightBlur(fast, silhouette, reach);
+  } else {
+    drawBlurs(fast, sizes, silhouette, around, light);
+  }
   glUseProgram(fast.walk.program);
   glUniform2f(fast.walk.lightPositionLocation, light.u, light.v);
   glUniform1f(fast.walk.exposureLocation, shafts.exposure);
   glUniform1f(fast.walk.weightLocation, shafts.weight);
   glUniform4fv(fast.walk.placesLocation, kWalkTaps / 4, places.walk);
   glUniform4fv(fast.walk.weightsLocation, kWalkTaps / 4, places.walkWeights);
-  drawWalks(fast, around);
+  drawWalks(fast, around, onlyBright ? fast.blurred.colour : fast.blurredCoarse.colour);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   // The walks' targets hold colour times alpha, as the exact pass's blend would add it.

@@ -1,6 +1,7 @@
 #include "scene/planet.h"
 
 #include <new>
+#include <cstdlib>
 
 #include "gfx/texture.h"
 #include "sys/gl_entry_points.h"
@@ -46,6 +47,14 @@ Planet* createPlanet(float radius, bool isSun, float orbitDistance, int32_t chil
     planet->childCount = planet->children != nullptr ? childCount : 0;
   }
   planet->mesh.init(radius, 3);
+  planet->radiusX = radius;
+  if (!isSun) {
+    // Made whatever the quality, so that a switch never builds during a frame; the log
+    // keeps the lines it had before there were coarse meshes.
+    log_pause(true);
+    planet->coarseMesh.init(radius, 2);
+    log_pause(false);
+  }
   planet->handleTextures();
   return planet;
 }
@@ -57,16 +66,37 @@ void Planet::handleTextures() {
 
 // The mesh's triangles wind clockwise seen from outside, so the far side is what GL
 // calls the front.
-void Planet::drawMesh() const {
-  if (!cullFarSide) {
+void Planet::drawMesh(bool silhouette) const {
+  if (!fastDetail) {
     mesh.draw();
     return;
   }
   glEnable(GL_CULL_FACE);
   glCullFace(GL_FRONT);
-  mesh.draw();
+  (coarseMesh.drawnIndices > 0 && (silhouette || getenv("LODLIT")) ? coarseMesh : mesh).draw();
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
+}
+
+namespace {
+
+// The bounds of a sphere of `radius` about the modelview origin in the current
+// viewport, as fractions of it.
+LayerBox projectedBox(float radius) {
+  GLdouble modelview[16];
+  GLdouble projection[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  return projectedSphereBox(modelview, projection, radius);
+}
+
+}  // namespace
+
+void collectSilhouetteBoxes(const Planet& body, BrightBoxes& boxes, int width, int height) {
+  boxes.add(grownBox(body.silhouetteBox, 0.0, kFilterTexels, width, height));
+  for (int32_t i = 0; i < body.childCount; ++i) {
+    if (body.children[i] != nullptr) collectSilhouetteBoxes(*body.children[i], boxes, width, height);
+  }
 }
 
 void Planet::draw(float t, bool silhouette) {
@@ -75,6 +105,7 @@ void Planet::draw(float t, bool silhouette) {
   glRotatef(turnAngle(t, speed), 0.0f, 1.5f, 0.0f);
   glTranslatef(orbitDistance * orbitScale, 0.0f, 0.0f);
   glRotatef(90.0f, 1.0f, 0.0f, 0.0f);  // the mesh's +z pole (t = 1) along -y
+  if (silhouette) silhouetteBox = projectedBox(mesh.radius);
   if (silhouette && !isSun) {
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
   } else {
@@ -82,7 +113,7 @@ void Planet::draw(float t, bool silhouette) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
   }
-  drawMesh();
+  drawMesh(silhouette);
   if (glow.started) {
     advanceGlow(glow, t);
     drawGlowOverlay();
@@ -92,7 +123,7 @@ void Planet::draw(float t, bool silhouette) {
     Planet* child = children[i];
     if (child == nullptr) continue;
     child->orbitScale = orbitScale;
-    child->cullFarSide = cullFarSide;
+    child->fastDetail = fastDetail;
     child->draw(t, silhouette);
   }
   glPopMatrix();

@@ -25,8 +25,13 @@ void startGlow(GlowState& glow, float t);
 void advanceGlow(GlowState& glow, float t);
 
 struct Planet {
-  float speed;          // angle factor of the turn about the parent
-  tesSphere mesh;       // radius of the body, depth 3
+  float speed;     // angle factor of the turn about the parent
+  tesSphere mesh;  // radius of the body, depth 3
+  // The same sphere subdivided once less, for planets in fast quality: they stand a
+  // few dozen pixels tall at most, where a quarter of the triangles draws nearly the
+  // same disc. Empty (draws nothing) for the sun, whose mesh is large on screen.
+  tesSphere coarseMesh;
+  float radiusX;
   float orbitDistance;  // from the parent's centre at full orbit scale
   int32_t textureResource;
   int32_t childCount;
@@ -34,10 +39,13 @@ struct Planet {
   GLuint texture;
   GlowState glow;
   float orbitScale;  // multiplies the orbit distance; handed down to the children
-  // Leaves out the triangles on the far side of the sphere, which the near side
-  // covers: the same picture but for a few rim pixels a level apart, for half the
-  // driver's work on the bodies. Fast quality only; handed down to the children.
-  bool cullFarSide;
+  // Fast quality: leaves out the triangles on the far side of the sphere, which the
+  // near side covers (the same picture but for a few rim pixels a level apart, for
+  // half the driver's work on the bodies), and draws planets with their coarse mesh.
+  // Handed down to the children.
+  bool fastDetail;
+  // Where the sphere stood in the last silhouette draw, as fractions of the target.
+  LayerBox silhouetteBox;
   Planet** children;  // childCount slots, filled by the scene set-up; a null slot is skipped
   SunLayer layer;     // sun only
 
@@ -56,8 +64,12 @@ struct Planet {
   void drawGlowOverlay() { layer.drawGlowOverlay(glow.progress); }
 
  private:
-  void drawMesh() const;
+  void drawMesh(bool silhouette) const;
 };
+
+// Adds the silhouette box of `body` and of all its descendants, each grown by the
+// texels a linear filter and rounding to pixels add in a target of width x height.
+void collectSilhouetteBoxes(const Planet& body, BrightBoxes& boxes, int width, int height);
 
 // The turn of a body about its parent at time t, in degrees: (t + 100) x 45 x speed.
 float turnAngle(float t, float speed);

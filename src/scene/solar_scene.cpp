@@ -41,6 +41,19 @@ void SolarScene::drawSilhouettes(float t, float s) {
   scenePassDone(ScenePass::Bodies);
 }
 
+// Where the silhouette just drawn can be bright: the sun with its glow, and the
+// planets, which the glow's lighting leaves lit (black before it).
+void SolarScene::findBrightBoxes() {
+  shafts.bright.clear();
+  if (sun == nullptr) return;
+  shafts.bright.add(sun->layer.brightBox());
+  for (int32_t i = 0; i < sun->childCount; ++i) {
+    const Planet* child = sun->children[i];
+    if (child != nullptr)
+      collectSilhouetteBoxes(*child, shafts.bright, sizes.framebufferWidth, sizes.framebufferHeight);
+  }
+}
+
 void SolarScene::drawLitBodies(float t, float s) {
   glEnable(GL_LIGHTING);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -79,8 +92,8 @@ void SolarScene::renderFrame(float t) {
   glRotatef(-t * 10.0f, 0.0f, 0.0f, 1.0f);  // the whole scene rolls, skybox included
   if (sun != nullptr) {
     sun->orbitScale = orbitScaleAt(anim, sun->orbitScale, t);
-    sun->cullFarSide = shafts.quality == ShaftQuality::Fast;
-    sun->layer.fastBloom = shafts.quality == ShaftQuality::Fast;
+    sun->fastDetail = shafts.quality == ShaftQuality::Fast;
+    sun->layer.fastQuality = shafts.quality == ShaftQuality::Fast;
   }
 
   glPushMatrix();
@@ -92,6 +105,7 @@ void SolarScene::renderFrame(float t) {
   const float s = anim.systemScale;
   glPushMatrix();
   drawSilhouettes(t, s);
+  findBrightBoxes();
   drawLitBodies(t, s);
   glPopMatrix();
 

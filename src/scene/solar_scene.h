@@ -52,6 +52,7 @@ struct SolarScene {
  private:
   void drawSilhouettes(float t, float s);
   void drawLitBodies(float t, float s);
+  void findBrightBoxes();
 };
 
 // Builds the scene and logs its set-up lines. Null only if the record itself could

@@ -71,6 +71,14 @@ PixelRect pixelRect(const LayerBox& box, int width, int height, int pixels) {
   return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+PixelRect boundingRect(const PixelRect& a, const PixelRect& b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  if (b.width <= 0 || b.height <= 0) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
 LayerBox overlayBox(const LayerBox& box, double windowWidth, double windowHeight, double margin) {
   const auto x = [&](double u) { return (u * (windowWidth + 2.0 * margin) - margin) / windowWidth; };
   const auto y = [&](double v) { return (v * (windowHeight + 2.0 * margin) - margin) / windowHeight; };
@@ -83,3 +91,15 @@ void beginScissor(const PixelRect& rect) {
 }
 
 void endScissor() { glDisable(GL_SCISSOR_TEST); }
+
+void BrightBoxes::add(const LayerBox& box) {
+  const LayerBox& first = boxes[0];
+  const bool whole = count == 1 && first.x0 <= 0.0 && first.y0 <= 0.0 && first.x1 >= 1.0 && first.y1 >= 1.0;
+  if (whole) return;
+  if (count == kCapacity) {
+    boxes[0] = kWholeLayer;
+    count = 1;
+    return;
+  }
+  boxes[count++] = box;
+}

@@ -3,6 +3,7 @@
 // by the bloom's reach. Outside it the layer's passes write black and the glow
 // overlays add zero, so they only need to run inside it.
 #pragma once
+#include <cstdint>
 
 struct LayerBox {
   double x0, y0, x1, y1;  // fractions of the target; the whole target is 0, 0, 1, 1
@@ -14,6 +15,17 @@ inline constexpr LayerBox kWholeLayer{0.0, 0.0, 1.0, 1.0};
 // target), and the texels added for linear filtering and for rounding to pixels.
 inline constexpr double kBloomReach = 0.016;
 inline constexpr double kFilterTexels = 2.0;
+
+// Boxes, as fractions of a target, outside which it is black.
+struct BrightBoxes {
+  static constexpr int32_t kCapacity = 16;
+  LayerBox boxes[kCapacity] = {kWholeLayer};
+  int32_t count = 1;
+
+  void clear() { count = 0; }
+  // Adds `box`; beyond the capacity, the whole target stands for all of them.
+  void add(const LayerBox& box);
+};
 
 // The screen-space bounds of a sphere of `radius` about the modelview origin, under
 // the given column-major modelview and perspective projection matrices, as fractions
@@ -31,6 +43,9 @@ struct PixelRect {
   int x, y, width, height;
 };
 PixelRect pixelRect(const LayerBox& box, int width, int height, int pixels);
+
+// The smallest rectangle holding both (an empty one adds nothing).
+PixelRect boundingRect(const PixelRect& a, const PixelRect& b);
 
 // Confines drawing (and clears) to `rect`; endScissor lifts it again.
 void beginScissor(const PixelRect& rect);

@@ -57,6 +57,8 @@ void SunLayer::initTargets() {
   const char* failure = "PLANET: INIT FBO SUN FAILED...\n";
   const int32_t w = sizes.framebufferWidth;
   const int32_t h = sizes.framebufferHeight;
+  // New targets hold whatever the driver gives: the first frame clears them whole.
+  lastRead = PixelRect{0, 0, w, h};
   create_render_target(&targets.firstPass, w, h, kRenderTargetRgb16f, failure);
   create_render_target(&targets.secondPass, w, h, kRenderTargetRgb16f, failure);
   create_render_target(&targets.thirdPass, w, h, kRenderTargetRgb16f, failure);

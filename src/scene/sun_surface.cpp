@@ -6,6 +6,8 @@
 // (GL_SRC_ALPHA, GL_ONE), viewport at the window size, GL_MODELVIEW current.
 #include "scene/sun_surface.h"
 
+#include <algorithm>
+
 #include "gfx/immediate.h"
 #include "scene/pass_probe.h"
 #include "sys/gl_entry_points.h"
@@ -53,7 +55,9 @@ void SunLayer::drawPass(const SunPlacement& at, float spinAngle, float ax, float
   glPopMatrix();
 }
 
-// Pass 1: the first cloud mask over the sphere.
+// Pass 1: the first cloud mask over the sphere. The near side hides the far one (but
+// for rim pixels), so fast quality leaves the far side out: the mesh winds clockwise
+// seen from outside, which makes the far side GL's front.
 void SunLayer::pass1(const SunPlacement& at) {
   glUseProgram(surface.sunspots1);
   glUniform1i(surface.uniforms.pass1Sunspot, 0);
@@ -62,7 +66,15 @@ void SunLayer::pass1(const SunPlacement& at) {
   bindTargetAndClear(targets.firstPass);
   glActiveTextureARB(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, surface.sunspotMask1);
+  if (fastQuality) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+  }
   drawPass(at, at.spin, 0.1f, 0.2f, 0.3f);
+  if (fastQuality) {
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
+  }
   glUseProgram(0);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
@@ -86,7 +98,10 @@ void SunLayer::pass2(const SunPlacement& at) {
   releaseUnit1();
 }
 
-// Pass 3: what pass 2 left, in fire colours.
+// Pass 3: what pass 2 left, in fire colours. Its shader reads only the pixel of pass 2
+// under it, so whichever side of the sphere covers a pixel, the pixel gets the same
+// colour: fast quality draws one quad over the disc's box instead of the sphere
+// (rim pixels aside, the same picture).
 void SunLayer::pass3(const SunPlacement& at) {
   const SunUniforms& u = surface.uniforms;
   glUseProgram(surface.sunspots3);
@@ -99,10 +114,28 @@ void SunLayer::pass3(const SunPlacement& at) {
   glBindTexture(GL_TEXTURE_2D, surface.fireRamp);
   glActiveTextureARB(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, targets.secondPass.colour);
-  drawPass(at, at.spin, 0.3f, 0.1f, 0.2f);
+  if (fastQuality) {
+    drawOverDisc();
+  } else {
+    drawPass(at, at.spin, 0.3f, 0.1f, 0.2f);
+  }
   glUseProgram(0);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   releaseUnit1();
+}
+
+// A quad over the target within the disc's box, the passes' scissor put back after.
+void SunLayer::drawOverDisc() {
+  const float w = static_cast<float>(sizes.framebufferWidth);
+  const float h = static_cast<float>(sizes.framebufferHeight);
+  beginScissor(chainRect());
+  glPushMatrix();
+  glLoadIdentity();
+  push_ortho_2d(w, h);
+  drawLayerQuad(w, h, 0.0f);
+  pop_ortho_2d();
+  glPopMatrix();
+  beginScissor(passRect);
 }
 
 void SunLayer::render(const SunPlacement& at) {
@@ -111,15 +144,20 @@ void SunLayer::render(const SunPlacement& at) {
   glMatrixMode(GL_MODELVIEW);
   findBox(*at.mesh);
   // The passes draw inside the disc, but the bloom reads the first target up to its
-  // reach beyond the box and the overlay a few texels beyond it: clearing that much
-  // (not the whole target) leaves every texel read as a whole clear would.
-  beginScissor(readRect());
+  // reach beyond the box and the overlay a few texels beyond it. And the whole layer
+  // is read: the planets drawn after the glow's overlay in the silhouette pass take it
+  // as their texture. Clearing what is read this frame and what was read (and so
+  // written) last frame leaves the targets as a whole clear would, black outside.
+  const PixelRect read = readRect();
+  passRect = boundingRect(read, lastRead);
+  lastRead = read;
+  beginScissor(passRect);
   pass1(at);
   pass2(at);
   pass3(at);
   endScissor();
   scenePassDone(ScenePass::SunPasses);
-  if (sizes.postprocessing && fastBloom) {
+  if (sizes.postprocessing && fastQuality) {
     postProcessFast();
   } else if (sizes.postprocessing) {
     postProcess();
@@ -170,6 +208,17 @@ PixelRect SunLayer::readRect() const {
   const int32_t w = sizes.framebufferWidth;
   const int32_t h = sizes.framebufferHeight;
   return pixelRect(grownBox(box, kBloomReach, kFilterTexels, w, h), w, h, 1);
+}
+
+LayerBox SunLayer::brightBox() const {
+  const int32_t w = sizes.framebufferWidth;
+  const int32_t h = sizes.framebufferHeight;
+  const LayerBox onLayer = grownBox(box, 0.0, kFilterTexels, w, h);
+  const LayerBox overlay = overlayBox(onLayer, sizes.windowWidth, sizes.windowHeight, kOverlayMargin);
+  // The overlay's scissor rounds outwards by two pixels; kFilterTexels more covers that.
+  const LayerBox both{std::min(box.x0, overlay.x0), std::min(box.y0, overlay.y0),
+                      std::max(box.x1, overlay.x1), std::max(box.y1, overlay.y1)};
+  return grownBox(both, 0.0, kFilterTexels, w, h);
 }
 
 PixelRect SunLayer::chainRect() const {

@@ -70,9 +70,13 @@ struct SunLayer {
   // benchmarks that makes the chain and overlays cover whole targets.
   LayerBox box = kWholeLayer;
   bool everywhere = false;
-  // Fast quality: the bloom in two halves (within 40 dB of the exact one), set by
-  // the scene before each frame.
-  bool fastBloom = false;
+  // The texels the passes cleared last frame and clear this frame (set by render).
+  PixelRect lastRead{};
+  PixelRect passRect{};
+  // Fast quality, set by the scene before each frame: the far side of the sphere
+  // left out of pass 1, pass 3 drawn as one quad over the disc, and the bloom in two
+  // halves. The picture stays within 40 dB of the exact one.
+  bool fastQuality = false;
   FastBloom fast{};
 
   // One-time set-up (sun_setup.cpp): programs, targets, textures, uniform locations.
@@ -84,6 +88,10 @@ struct SunLayer {
   void resizeTargets(const ViewSizes& viewSizes);
   // Adds the layer over the picture, scaled by the glow's progress (0 to 1).
   void drawGlowOverlay(float progress);
+  // Where the sun can leave anything but black in a target of the layer's size drawn
+  // through the window's projection (the light-shaft silhouette), as fractions of it:
+  // this frame's box and the glow overlay's part of it (set by render).
+  LayerBox brightBox() const;
 
  private:
   void initTargets();
@@ -93,6 +101,7 @@ struct SunLayer {
   void pass1(const SunPlacement& at);
   void pass2(const SunPlacement& at);
   void pass3(const SunPlacement& at);
+  void drawOverDisc();
   // The texels of the targets the chain and the overlay read (the box grown by the
   // bloom's reach), and those the chain writes (the box), in pixels.
   PixelRect readRect() const;

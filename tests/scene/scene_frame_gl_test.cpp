@@ -260,6 +260,53 @@ TEST_F(SceneFrameGlTest, BloomChainRunsOnlyWithPostProcessingAndSpreadsTheLayer)
   EXPECT_GT(glow[256 * 512 + 256 + 39], 0.05f);
 }
 
+// The sun's layer seen from `distance`, as a frame's silhouette pass draws it.
+void renderLayerFrom(Planet& sun, double distance) {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(0, 0, distance, 0, 0, 0, 0, 1, 0);
+  glScalef(0.5f, 0.5f, 0.5f);
+  sun.renderSurface(60.0f);
+}
+
+// Texels of the layer's targets with any colour outside `r`.
+int litOutside(const SunLayer& layer, const PixelRect& r) {
+  int lit = 0;
+  for (const RenderTarget* t :
+       {&layer.targets.firstPass, &layer.targets.secondPass, &layer.targets.thirdPass}) {
+    const std::vector<float> rgba = readTargetRgba(*t, 512, 512);
+    for (int y = 0; y < 512; ++y) {
+      for (int x = 0; x < 512; ++x) {
+        const bool inside = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+        const float* p = &rgba[(static_cast<size_t>(y) * 512 + x) * 4];
+        if (!inside && (p[0] != 0.0f || p[1] != 0.0f || p[2] != 0.0f)) ++lit;
+      }
+    }
+  }
+  return lit;
+}
+
+// Once the glow runs, the planets drawn after its overlay in the silhouette pass are
+// textured with the whole layer: outside the part a frame draws, it must be black, as
+// a whole clear would leave it, and not hold an earlier frame's sun.
+TEST_F(SceneFrameGlTest, SunLayerIsBlackOutsideWhatTheFrameDrawsAfterTheSunShrank) {
+  for (const bool postprocessing : {false, true}) {
+    SCOPED_TRACE(postprocessing ? "with the bloom" : "without the bloom");
+    SolarScene* scene = build(postprocessing);
+    useTestSurface(*scene->sun);
+    SunLayer& layer = scene->sun->layer;
+    const auto drawn = [&layer] {
+      return pixelRect(grownBox(layer.box, kBloomReach, kFilterTexels, 512, 512), 512, 512, 1);
+    };
+    renderLayerFrom(*scene->sun, 8.0);
+    const PixelRect small = drawn();
+    renderLayerFrom(*scene->sun, 2.5);
+    ASSERT_GT(litOutside(layer, small), 1000) << "the close sun reaches beyond the far one's box";
+    renderLayerFrom(*scene->sun, 8.0);
+    EXPECT_EQ(litOutside(layer, drawn()), 0);
+  }
+}
+
 TEST_F(SceneFrameGlTest, OverlayAddsTheLayerOnceTheGlowHasStarted) {
   SolarScene* scene = build();
   useTestSurface(*scene->sun, 0, 0, 128);  // a blue layer over a yellow sun

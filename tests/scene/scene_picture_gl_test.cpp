@@ -322,6 +322,49 @@ TEST_P(FastShafts, StayWithin40DbOfTheExactPicture) {
   EXPECT_EQ(shots, static_cast<int>(std::size(kShaftShotMs)));
 }
 
+// The fast blur draws only where the silhouette's bright boxes can reach: outside the
+// boxes the scene reports, every texel of the silhouette must be black. Checked before
+// and after the glow lights the planets, and with a planet at the window's edge.
+constexpr int kSilhouetteShotMs[] = {40000, 63000, 80000, 150000, 210000, 290000};
+
+bool inBrightBox(const BrightBoxes& bright, double u, double v) {
+  for (int32_t i = 0; i < bright.count; ++i) {
+    const LayerBox& b = bright.boxes[i];
+    if (u >= b.x0 && u <= b.x1 && v >= b.y0 && v <= b.y1) return true;
+  }
+  return false;
+}
+
+TEST_P(FastShafts, SilhouetteIsBlackOutsideItsBrightBoxes) {
+  const Combination& c = GetParam();
+  int shots = 0;
+  renderShots(c, std::vector<int>(std::begin(kSilhouetteShotMs), std::end(kSilhouetteShotMs)),
+              [&](const Shot& shot) {
+                drawFrame(shot.scene, shot.scroller, shot.t);
+                const LightShafts& shafts = shot.scene->shafts;
+                const int w = shafts.sizes.framebufferWidth, h = shafts.sizes.framebufferHeight;
+                std::vector<unsigned char> texels(static_cast<size_t>(w) * h * 4);
+                glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, shafts.godraysTarget.framebuffer);
+                glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+                glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+                ASSERT_GE(shafts.bright.count, 1) << "at " << shot.ms << " ms";
+                int lit = 0, stray = 0;
+                for (int y = 0; y < h; ++y) {
+                  for (int x = 0; x < w; ++x) {
+                    const unsigned char* p = &texels[(static_cast<size_t>(y) * w + x) * 4];
+                    if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+                    ++lit;
+                    if (!inBrightBox(shafts.bright, (x + 0.5) / w, (y + 0.5) / h)) ++stray;
+                  }
+                }
+                EXPECT_GT(lit, 0) << "an all-black silhouette at " << shot.ms << " ms";
+                EXPECT_EQ(stray, 0) << "bright texels outside every box at " << shot.ms << " ms";
+                ++shots;
+              });
+  EXPECT_EQ(shots, static_cast<int>(std::size(kSilhouetteShotMs)));
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, FastShafts,
                          ::testing::Values(Combination{640, 480, 512, true},
                                            Combination{1280, 720, 512, true}),
