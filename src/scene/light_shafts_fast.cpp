@@ -43,9 +43,10 @@ constexpr double kCoarseBlur = 1.5;
 
 // The walk's target: the window's size divided by the least whole number that brings
 // its width to at most this many times the silhouette's. Across the shafts the picture
-// is no sharper than the silhouette, but near the light their thin streaks want every
-// texel of it: fewer walk texels than silhouette texels show there.
-constexpr double kWalkTexelsPerSilhouetteTexel = 1.25;
+// is no sharper than the silhouette. At 1.25 (a walk at the full size of a 640 pixel
+// window over a 512 texel silhouette) the lowest PSNR of a frame is 0.9 dB higher at
+// 640x480 and 0.6 dB at 1280x720, for 1.6 ms more a frame at 640x480.
+constexpr double kWalkTexelsPerSilhouetteTexel = 1.0;
 
 int32_t divided(int32_t size, int32_t divisor) { return (size + divisor - 1) / divisor; }
 
