@@ -1,7 +1,6 @@
 #include "scene/planet.h"
 
 #include <new>
-#include <cstdlib>
 
 #include "gfx/texture.h"
 #include "sys/gl_entry_points.h"
@@ -47,7 +46,6 @@ Planet* createPlanet(float radius, bool isSun, float orbitDistance, int32_t chil
     planet->childCount = planet->children != nullptr ? childCount : 0;
   }
   planet->mesh.init(radius, 3);
-  planet->radiusX = radius;
   if (!isSun) {
     // Made whatever the quality, so that a switch never builds during a frame; the log
     // keeps the lines it had before there were coarse meshes.
@@ -64,18 +62,12 @@ void Planet::handleTextures() {
   create_jpg_texture(&texture, static_cast<uint16_t>(textureResource), GL_REPEAT);
 }
 
-// The mesh's triangles wind clockwise seen from outside, so the far side is what GL
-// calls the front.
 void Planet::drawMesh(bool silhouette) const {
   if (!fastDetail) {
     mesh.draw();
     return;
   }
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_FRONT);
-  (coarseMesh.drawnIndices > 0 && (silhouette || getenv("LODLIT")) ? coarseMesh : mesh).draw();
-  glCullFace(GL_BACK);
-  glDisable(GL_CULL_FACE);
+  (silhouette && coarseMesh.drawnIndices > 0 ? coarseMesh : mesh).drawNearSide();
 }
 
 namespace {

@@ -27,11 +27,11 @@ void advanceGlow(GlowState& glow, float t);
 struct Planet {
   float speed;     // angle factor of the turn about the parent
   tesSphere mesh;  // radius of the body, depth 3
-  // The same sphere subdivided once less, for planets in fast quality: they stand a
-  // few dozen pixels tall at most, where a quarter of the triangles draws nearly the
-  // same disc. Empty (draws nothing) for the sun, whose mesh is large on screen.
+  // The same sphere subdivided once less, for the planets' silhouettes in fast
+  // quality: black discs a few dozen pixels tall at most, where a quarter of the
+  // triangles draws nearly the same disc. Empty for the sun, whose mesh is large on
+  // screen.
   tesSphere coarseMesh;
-  float radiusX;
   float orbitDistance;  // from the parent's centre at full orbit scale
   int32_t textureResource;
   int32_t childCount;
@@ -41,7 +41,8 @@ struct Planet {
   float orbitScale;  // multiplies the orbit distance; handed down to the children
   // Fast quality: leaves out the triangles on the far side of the sphere, which the
   // near side covers (the same picture but for a few rim pixels a level apart, for
-  // half the driver's work on the bodies), and draws planets with their coarse mesh.
+  // half the driver's work on the bodies), and draws the planets' silhouettes with
+  // their coarse mesh.
   // Handed down to the children.
   bool fastDetail;
   // Where the sphere stood in the last silhouette draw, as fractions of the target.

@@ -44,20 +44,25 @@ void drawLayerQuad(float w, float h, float margin) {
   glEnd();
 }
 
-// The sun's sphere placed as the body draw places it, with a pass-specific spin.
-void SunLayer::drawPass(const SunPlacement& at, float spinAngle, float ax, float ay, float az) {
+// The sun's sphere placed as the body draw places it, with a pass-specific spin; only
+// its near side when asked.
+void SunLayer::drawPass(const SunPlacement& at, float spinAngle, float ax, float ay, float az,
+                        bool nearSide) {
   glPushMatrix();
   glRotatef(at.turn, 0.0f, 1.5f, 0.0f);
   glTranslatef(at.orbitDistance, 0.0f, 0.0f);
   glRotatef(spinAngle, ax, ay, az);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  at.mesh->draw();
+  if (nearSide) {
+    at.mesh->drawNearSide();
+  } else {
+    at.mesh->draw();
+  }
   glPopMatrix();
 }
 
 // Pass 1: the first cloud mask over the sphere. The near side hides the far one (but
-// for rim pixels), so fast quality leaves the far side out: the mesh winds clockwise
-// seen from outside, which makes the far side GL's front.
+// for rim pixels), so fast quality leaves the far side out.
 void SunLayer::pass1(const SunPlacement& at) {
   glUseProgram(surface.sunspots1);
   glUniform1i(surface.uniforms.pass1Sunspot, 0);
@@ -66,15 +71,7 @@ void SunLayer::pass1(const SunPlacement& at) {
   bindTargetAndClear(targets.firstPass);
   glActiveTextureARB(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, surface.sunspotMask1);
-  if (fastQuality) {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
-  }
-  drawPass(at, at.spin, 0.1f, 0.2f, 0.3f);
-  if (fastQuality) {
-    glCullFace(GL_BACK);
-    glDisable(GL_CULL_FACE);
-  }
+  drawPass(at, at.spin, 0.1f, 0.2f, 0.3f, fastQuality);
   glUseProgram(0);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
@@ -213,12 +210,16 @@ PixelRect SunLayer::readRect() const {
 LayerBox SunLayer::brightBox() const {
   const int32_t w = sizes.framebufferWidth;
   const int32_t h = sizes.framebufferHeight;
-  const LayerBox onLayer = grownBox(box, 0.0, kFilterTexels, w, h);
-  const LayerBox overlay = overlayBox(onLayer, sizes.windowWidth, sizes.windowHeight, kOverlayMargin);
+  const LayerBox overlay = overlayReach();
   // The overlay's scissor rounds outwards by two pixels; kFilterTexels more covers that.
   const LayerBox both{std::min(box.x0, overlay.x0), std::min(box.y0, overlay.y0),
                       std::max(box.x1, overlay.x1), std::max(box.y1, overlay.y1)};
   return grownBox(both, 0.0, kFilterTexels, w, h);
+}
+
+LayerBox SunLayer::overlayReach() const {
+  const LayerBox onLayer = grownBox(box, 0.0, kFilterTexels, sizes.framebufferWidth, sizes.framebufferHeight);
+  return overlayBox(onLayer, sizes.windowWidth, sizes.windowHeight, kOverlayMargin);
 }
 
 PixelRect SunLayer::chainRect() const {
@@ -274,8 +275,7 @@ void SunLayer::drawGlowOverlay(float progress) {
   const float i = progress;
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  const LayerBox onLayer = grownBox(box, 0.0, kFilterTexels, sizes.framebufferWidth, sizes.framebufferHeight);
-  beginScissor(pixelRect(overlayBox(onLayer, w, h, kOverlayMargin), viewport[2], viewport[3], 2));
+  beginScissor(pixelRect(overlayReach(), viewport[2], viewport[3], 2));
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
   glDisable(GL_LIGHTING);

@@ -97,7 +97,7 @@ struct SunLayer {
   void initTargets();
   void initTextures();
   void findBox(const tesSphere& mesh);
-  void drawPass(const SunPlacement& at, float spinAngle, float ax, float ay, float az);
+  void drawPass(const SunPlacement& at, float spinAngle, float ax, float ay, float az, bool nearSide = false);
   void pass1(const SunPlacement& at);
   void pass2(const SunPlacement& at);
   void pass3(const SunPlacement& at);
@@ -106,6 +106,9 @@ struct SunLayer {
   // bloom's reach), and those the chain writes (the box), in pixels.
   PixelRect readRect() const;
   PixelRect chainRect() const;
+  // Where the glow overlay can add anything, as fractions of the viewport it is drawn
+  // into (the layer's box as the overlay's quad stretches it).
+  LayerBox overlayReach() const;
   void postProcess();
   void postProcessFast();
   void makeFastBloom();

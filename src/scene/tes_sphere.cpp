@@ -56,6 +56,16 @@ void tesSphere::upload() {
   drawnIndices = static_cast<int32_t>(corners);
 }
 
+// The triangles wind clockwise seen from outside, so the far side is what GL calls the
+// front.
+void tesSphere::drawNearSide() const {
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  draw();
+  glCullFace(GL_BACK);
+  glDisable(GL_CULL_FACE);
+}
+
 void tesSphere::draw() const {
   if (drawnIndices == 0) return;
   glEnableClientState(GL_VERTEX_ARRAY);

@@ -30,6 +30,9 @@ struct tesSphere {
   // and matrices. Leaves the three client arrays disabled, GL_ARRAY_BUFFER bound to
   // the texture-coordinate buffer and no element array buffer bound.
   void draw() const;
+  // The same with the far half of the sphere left out (back-face culling, restored
+  // after): where the near half hides it, the same picture but for rim pixels.
+  void drawNearSide() const;
 
  private:
   void upload();
